@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The one test command: installs what is missing, builds the native and the Windows configurations,
+# and runs every test in both. Exits non-zero on any failure.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh || exit 1
+
+jobs=$(nproc)
+status=0
+build_and_test() {
+  local dir=$1
+  shift
+  echo "== $dir"
+  cmake -S . -B "build/$dir" "$@" >/dev/null || return 1
+  cmake --build "build/$dir" -j"$jobs" >/dev/null || { cmake --build "build/$dir" -j1; return 1; }
+  ctest --test-dir "build/$dir" -j"$jobs" --output-on-failure
+}
+
+build_and_test native || status=1
+build_and_test i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake || status=1
+if [ -x scripts/fuzz.sh ]; then
+  echo "== fuzz"
+  scripts/fuzz.sh 20 || status=1
+fi
+exit $status
