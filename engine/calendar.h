@@ -18,6 +18,10 @@ inline constexpr DayNumber FirstValidDay = 1757585;  // 0100-01-01
 inline constexpr DayNumber LastValidDay = 5373484;   // 9999-12-31
 inline constexpr DayNumber OleEpochDay = 2415019;    // 1899-12-30, OLE Automation date 0
 
+// What DaysInMonth answers for a month outside 1..12 (reachable only from day numbers before 0000-03-01):
+// the longest month length, so that DayFromCivil clamps nothing a real month could hold.
+inline constexpr int16_t OtherMonthLength = 31;
+
 struct CivilDate {
     int16_t year;
     int16_t month;
