@@ -1,5 +1,6 @@
 # The automation contract compiled by widl: the C/C++ header, the identifier definitions and the
-# type library quorvel.tlb, all in the build tree. Link kalvor_interface to get the header and the IIDs.
+# type library quorvel.tlb, all in the build tree. Link kalvor_interface to get the header iquorvel.h
+# and the IIDs.
 set(KALVOR_INTERFACE_DIR ${CMAKE_BINARY_DIR}/interface)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/quorvel.idl.in ${KALVOR_INTERFACE_DIR}/quorvel.idl @ONLY)
 
@@ -16,9 +17,9 @@ endif()
 
 set(KALVOR_TYPELIB ${KALVOR_INTERFACE_DIR}/quorvel.tlb)
 add_custom_command(
-  OUTPUT ${KALVOR_INTERFACE_DIR}/quorvel.h ${KALVOR_INTERFACE_DIR}/quorvel_i.c ${KALVOR_TYPELIB}
+  OUTPUT ${KALVOR_INTERFACE_DIR}/iquorvel.h ${KALVOR_INTERFACE_DIR}/quorvel_i.c ${KALVOR_TYPELIB}
   COMMAND ${KALVOR_WIDL} ${KALVOR_WIDL_FLAGS} -I/usr/include/wine/wine/windows -L${KALVOR_STDOLE_DIR}
-          -h -H quorvel.h -u -U quorvel_i.c -t -T quorvel.tlb quorvel.idl
+          -h -H iquorvel.h -u -U quorvel_i.c -t -T quorvel.tlb quorvel.idl
   DEPENDS ${KALVOR_INTERFACE_DIR}/quorvel.idl
   WORKING_DIRECTORY ${KALVOR_INTERFACE_DIR}
   COMMENT "widl quorvel.idl"
