@@ -1,0 +1,312 @@
+#include "about/about_dialog.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+#include <string_view>
+
+#include "about/about_resources.h"
+
+namespace {
+
+constexpr char kProduct[] = "Fennic Pro 6.0";
+constexpr char kBuild[] = "Build 6.0.1.2";
+constexpr char kDefaultFace[] = "Arial";
+constexpr char kOpenVerb[] = "open";
+constexpr COLORREF kLinkColour = RGB(64, 64, 192);
+
+// The painted title: the part from one blank before "Pr" on is drawn in inverse video.
+constexpr std::string_view kTitle = "Fennic  Pro 6.0 ";
+constexpr std::size_t kInverseMark = kTitle.find("Pr");
+static_assert(kInverseMark != std::string_view::npos && kInverseMark > 0);
+constexpr int kHeadLength = static_cast<int>(kInverseMark - 1);
+constexpr int kTitleLength = static_cast<int>(kTitle.size());
+
+constexpr int kTextLimit = 256;
+
+// Messages whose result the dialog procedure returns itself instead of through DWLP_MSGRESULT.
+bool ReturnsResultDirectly(UINT message)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_QUERYDRAGICON:
+        return true;
+    default:
+        return false;
+    }
+}
+
+POINT PointFromLParam(LPARAM lParam)
+{
+    return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
+}
+
+// The window rectangle of a child in the client coordinates of its dialog; empty when there is no such child.
+RECT ChildClientRect(HWND dialog, int id)
+{
+    RECT rect{};
+    if (HWND child = GetDlgItem(dialog, id); child && GetWindowRect(child, &rect))
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+} // namespace
+
+HRESULT ShowAboutBox(HINSTANCE resources)
+{
+    CAboutDialog dialog(resources);
+    dialog.DoModal(GetActiveWindow());
+    // Neither the end code nor a failure to show the dialog is the caller's concern.
+    return S_OK;
+}
+
+INT_PTR CAboutDialog::DoModal(HWND owner)
+{
+    INT_PTR code = DialogBoxParamA(m_resources, MAKEINTRESOURCEA(IDD_ABOUT), owner, DialogProc,
+                                   reinterpret_cast<LPARAM>(this));
+    m_hWnd = nullptr;
+    return code;
+}
+
+INT_PTR CALLBACK CAboutDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG) {
+        reinterpret_cast<CAboutDialog*>(lParam)->m_hWnd = hwnd;
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, lParam);
+    }
+    // Messages that precede WM_INITDIALOG (WM_SETFONT) find no object yet and get default processing.
+    auto* self = reinterpret_cast<CAboutDialog*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!self)
+        return FALSE;
+    LRESULT result = 0;
+    if (!self->ProcessWindowMessage(hwnd, message, wParam, lParam, result))
+        return FALSE;
+    if (ReturnsResultDirectly(message))
+        return result;
+    if (result != 0)
+        SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
+BOOL CAboutDialog::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        result = OnInitDialog();
+        return TRUE;
+    case WM_PAINT:
+        result = OnPaint();
+        return TRUE;
+    case WM_DESTROY:
+        OnDestroy();
+        return FALSE;
+    case WM_NCHITTEST:
+        // Only tracks the cursor; default hit-testing still decides the result.
+        OnNcHitTest(lParam);
+        return FALSE;
+    case WM_SETCURSOR:
+        // Handled while over the link, so that default processing does not replace the hand.
+        return m_handShown;
+    case WM_CTLCOLORSTATIC:
+        result = OnCtlColorStatic(wParam, lParam);
+        return TRUE;
+    case WM_LBUTTONDOWN:
+        return OnLButtonDown(lParam);
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            EndDialog(hwnd, 0);
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+LRESULT CAboutDialog::OnInitDialog()
+{
+    char face[kTextLimit] = {};
+    GetDlgItemTextA(m_hWnd, IDC_ABOUT_TITLE, face, kTextLimit);
+    lstrcpynA(m_faceName, face, LF_FACESIZE);
+
+    SetDlgItemTextA(m_hWnd, IDC_ABOUT_PRODUCT, kProduct);
+    SetDlgItemTextA(m_hWnd, IDC_ABOUT_BUILD, kBuild);
+
+    // Room for the longest text that can be read plus the product name.
+    char updates[kTextLimit + sizeof kProduct] = {};
+    GetDlgItemTextA(m_hWnd, IDC_ABOUT_UPDATES, updates, kTextLimit);
+    std::strcat(updates, kProduct);
+    SetDlgItemTextA(m_hWnd, IDC_ABOUT_UPDATES, updates);
+
+    m_handCursor = LoadCursorA(m_resources, MAKEINTRESOURCEA(IDC_HAND_CURSOR));
+
+    RECT window{};
+    GetWindowRect(m_hWnd, &window);
+    const int x = (GetSystemMetrics(SM_CXSCREEN) - (window.right - window.left)) / 2;
+    const int y = (GetSystemMetrics(SM_CYSCREEN) - (window.bottom - window.top)) / 2;
+    SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    return 1;
+}
+
+void CAboutDialog::SelectTitleFont(HDC dc, int select, int height, int width)
+{
+    if (select == 0) {
+        if (m_previousFont)
+            SelectObject(dc, m_previousFont);
+        m_previousFont = nullptr;
+        return;
+    }
+    if (m_titleFont) {
+        m_previousFont = static_cast<HFONT>(SelectObject(dc, m_titleFont));
+        return;
+    }
+    if (height != 0) {
+        LOGFONTA font{};
+        lstrcpynA(font.lfFaceName, m_faceName[0] ? m_faceName : kDefaultFace, LF_FACESIZE);
+        font.lfHeight = height;
+        font.lfWeight = FW_EXTRABOLD;
+        font.lfQuality = PROOF_QUALITY;
+        font.lfPitchAndFamily = VARIABLE_PITCH;
+        // Shrink until the title fits the width. Height 1 is the floor: a title too wide even then keeps it,
+        // so no face or width can make this loop run on.
+        for (;;) {
+            m_titleFont = CreateFontIndirectA(&font);
+            if (!m_titleFont || width <= 0)
+                break;
+            m_previousFont = static_cast<HFONT>(SelectObject(dc, m_titleFont));
+            RECT measured{0, 0, width, height};
+            DrawTextA(dc, kTitle.data(), kTitleLength, &measured, DT_CALCRECT | DT_SINGLELINE);
+            if (measured.right <= width || font.lfHeight <= 1)
+                return;
+            SelectObject(dc, m_previousFont);
+            DeleteObject(m_titleFont);
+            m_previousFont = nullptr;
+            m_titleFont = nullptr;
+            --font.lfHeight;
+        }
+    }
+    if (!m_titleFont)
+        m_titleFont = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    m_previousFont = static_cast<HFONT>(SelectObject(dc, m_titleFont));
+}
+
+LRESULT CAboutDialog::OnPaint()
+{
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(m_hWnd, &paint);
+    PaintTitle(dc);
+    if (GetDlgItem(m_hWnd, IDC_ABOUT_RULE)) {
+        RECT rule = ChildClientRect(m_hWnd, IDC_ABOUT_RULE);
+        FillRect(dc, &rule, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    EndPaint(m_hWnd, &paint);
+    return 0;
+}
+
+// "Fennic " in the text colour, then " Pro 6.0 " in the face colour on black, the whole centred in the title area.
+void CAboutDialog::PaintTitle(HDC dc)
+{
+    const RECT area = ChildClientRect(m_hWnd, IDC_ABOUT_TITLE);
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    SelectTitleFont(dc, 1, area.bottom - area.top, area.right - area.left);
+
+    RECT whole = area;
+    DrawTextA(dc, kTitle.data(), kTitleLength, &whole, DT_CALCRECT | DT_SINGLELINE | DT_CENTER);
+    RECT head = area;
+    head.left += (area.right - (area.left + (whole.right - whole.left))) / 2;
+    head.right = area.right;
+    head.bottom = area.top + (whole.bottom - whole.top);
+    DrawTextA(dc, kTitle.data(), kHeadLength, &head, DT_SINGLELINE | DT_VCENTER);
+
+    RECT headSize = head;
+    DrawTextA(dc, kTitle.data(), kHeadLength, &headSize, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
+    RECT tail = head;
+    tail.left = headSize.right;
+
+    const COLORREF oldText = GetTextColor(dc);
+    const COLORREF oldBack = GetBkColor(dc);
+    auto faceBrush = reinterpret_cast<HBRUSH>(DefWindowProcA(
+        m_hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+        reinterpret_cast<LPARAM>(GetDlgItem(m_hWnd, IDC_ABOUT_PRODUCT))));
+    LOGBRUSH face{};
+    GetObjectA(faceBrush, sizeof face, &face);
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, RGB(0, 0, 0));
+    SetTextColor(dc, face.lbColor);
+    DrawTextA(dc, kTitle.data() + kHeadLength, kTitleLength - kHeadLength, &tail, DT_SINGLELINE | DT_VCENTER);
+    SetTextColor(dc, oldText);
+    SetBkColor(dc, oldBack);
+
+    SelectTitleFont(dc, 0, 0, 0);
+    SetBkMode(dc, oldMode);
+}
+
+void CAboutDialog::OnDestroy()
+{
+    if (m_titleFont)
+        DeleteObject(m_titleFont);
+    m_titleFont = nullptr;
+    if (m_handShown)
+        SetCursor(m_savedCursor);
+    m_handShown = false;
+    m_savedCursor = nullptr;
+    if (m_handCursor)
+        DestroyCursor(m_handCursor);
+    m_handCursor = nullptr;
+}
+
+bool CAboutDialog::IsOnLink(POINT screenPoint) const
+{
+    RECT link{};
+    HWND control = GetDlgItem(m_hWnd, IDC_ABOUT_LINK);
+    if (!control || !GetWindowRect(control, &link))
+        return false;
+    // All four edges count as inside, unlike PtInRect.
+    return screenPoint.x >= link.left && screenPoint.x <= link.right && screenPoint.y >= link.top &&
+           screenPoint.y <= link.bottom;
+}
+
+void CAboutDialog::OnNcHitTest(LPARAM lParam)
+{
+    if (IsOnLink(PointFromLParam(lParam))) {
+        if (!m_handShown) {
+            m_savedCursor = SetCursor(m_handCursor);
+            m_handShown = true;
+        }
+    } else if (m_handShown) {
+        SetCursor(m_savedCursor);
+        m_savedCursor = nullptr;
+        m_handShown = false;
+    }
+}
+
+LRESULT CAboutDialog::OnCtlColorStatic(WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT brush = DefWindowProcA(m_hWnd, WM_CTLCOLORSTATIC, wParam, lParam);
+    if (reinterpret_cast<HWND>(lParam) == GetDlgItem(m_hWnd, IDC_ABOUT_LINK))
+        SetTextColor(reinterpret_cast<HDC>(wParam), kLinkColour);
+    return brush;
+}
+
+BOOL CAboutDialog::OnLButtonDown(LPARAM lParam)
+{
+    POINT point = PointFromLParam(lParam);
+    ClientToScreen(m_hWnd, &point);
+    if (!IsOnLink(point))
+        return FALSE;
+    char url[kTextLimit] = {};
+    GetWindowTextA(GetDlgItem(m_hWnd, IDC_ABOUT_LINK), url, kTextLimit);
+    EndDialog(m_hWnd, 1);
+    ShellExecuteA(m_hWnd, kOpenVerb, url, nullptr, nullptr, SW_SHOWNORMAL);
+    return TRUE;
+}

@@ -1,0 +1,46 @@
+// The modal About dialog that AboutBox shows.
+#pragma once
+
+#include <windows.h>
+
+// Shows the modal About dialog from the dialog and cursor resources of `resources`; returns S_OK when it closes.
+HRESULT ShowAboutBox(HINSTANCE resources);
+
+// One About dialog while it is shown. The window finds it through its user data, set from the init parameter.
+class CAboutDialog {
+public:
+    explicit CAboutDialog(HINSTANCE resources) : m_resources(resources) {}
+    CAboutDialog(const CAboutDialog&) = delete;
+    CAboutDialog& operator=(const CAboutDialog&) = delete;
+
+    // Runs the dialog modally on the calling thread; returns its end code (0 OK or cancel, 1 link).
+    INT_PTR DoModal(HWND owner);
+
+    // Handles one message: sets `result` and returns TRUE when it handled it.
+    BOOL ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    // Creates (first call), selects or, with select == 0, deselects the title font in `dc`.
+    void SelectTitleFont(HDC dc, int select, int height, int width);
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    LRESULT OnInitDialog();
+    LRESULT OnPaint();
+    void OnDestroy();
+    void OnNcHitTest(LPARAM lParam);
+    LRESULT OnCtlColorStatic(WPARAM wParam, LPARAM lParam);
+    BOOL OnLButtonDown(LPARAM lParam);
+    void PaintTitle(HDC dc);
+    bool IsOnLink(POINT screenPoint) const;
+
+    HWND m_hWnd = nullptr;
+    HINSTANCE m_resources;
+    char m_faceName[LF_FACESIZE] = {};
+    HFONT m_previousFont = nullptr;
+    HFONT m_titleFont = nullptr;
+    HCURSOR m_handCursor = nullptr;
+    // The cursor the hand replaced, which may itself be null; m_handShown tells whether it is held.
+    HCURSOR m_savedCursor = nullptr;
+    bool m_handShown = false;
+};
