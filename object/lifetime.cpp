@@ -1,0 +1,128 @@
+// Creation, reference counting, interface lookup and the IDispatch and ISupportErrorInfo members.
+#include "object/quorvel.h"
+
+using namespace kalvor;
+
+CQuorvel::CQuorvel(QuorvelHost& host, IUnknown* outer) : host_(host), outer_(outer) {
+    ValueDay = TodayDayNumber();
+    ValueSeconds = NowSeconds();
+    VariantInit(&ValueVariant);
+    V_VT(&ValueVariant) = VT_DATE;
+    V_DATE(&ValueVariant) = SerialFromDayAndSeconds(ValueDay, ValueSeconds);
+    FirstMonth = 4;
+    StartOfWeek = static_cast<int16_t>(LocaleFirstWeekday());
+    WeekPattern = 0;
+    Hour12Mode = 1;
+    MidnightMode = 0;
+    host_.ObjectCreated();
+}
+
+CQuorvel::~CQuorvel() {
+    host_.ObjectDestroyed();
+}
+
+HRESULT CQuorvel::InternalQueryInterface(REFIID riid, void** ppv) {
+    if (!ppv) {
+        return E_POINTER;
+    }
+    *ppv = nullptr;
+    IUnknown* found = nullptr;
+    if (IsEqualIID(riid, IID_IQuorvel) || IsEqualIID(riid, IID_IDispatch)) {
+        found = static_cast<IQuorvel*>(this);
+    } else if (IsEqualIID(riid, IID_ISupportErrorInfo)) {
+        found = static_cast<ISupportErrorInfo*>(this);
+    } else {
+        return E_NOINTERFACE;
+    }
+    found->AddRef();
+    *ppv = found;
+    return S_OK;
+}
+
+HRESULT CQuorvel::QueryInterface(REFIID riid, void** ppv) {
+    if (outer_) {
+        return outer_->QueryInterface(riid, ppv);
+    }
+    if (!ppv) {
+        return E_POINTER;
+    }
+    if (IsEqualIID(riid, IID_IUnknown)) {
+        *ppv = static_cast<IQuorvel*>(this);
+        AddRef();
+        return S_OK;
+    }
+    return InternalQueryInterface(riid, ppv);
+}
+
+ULONG CQuorvel::AddRef() {
+    if (outer_) {
+        return outer_->AddRef();
+    }
+    return ++refs_;
+}
+
+ULONG CQuorvel::Release() {
+    if (outer_) {
+        return outer_->Release();
+    }
+    const ULONG left = --refs_;
+    if (left == 0) {
+        delete this;
+    }
+    return left;
+}
+
+HRESULT CQuorvel::GetTypeInfoCount(UINT* pctinfo) {
+    if (!pctinfo) {
+        return E_POINTER;
+    }
+    *pctinfo = 1;
+    return S_OK;
+}
+
+HRESULT CQuorvel::GetTypeInfo(UINT, LCID lcid, ITypeInfo** ppTInfo) {
+    if (!ppTInfo) {
+        return E_POINTER;
+    }
+    *ppTInfo = nullptr;
+    return host_.FetchTypeInfo(lcid, ppTInfo);
+}
+
+namespace {
+
+// Holds the reference that FetchTypeInfo added for one call.
+struct FetchedTypeInfo {
+    ITypeInfo* info = nullptr;
+    ~FetchedTypeInfo() {
+        if (info) {
+            info->Release();
+        }
+    }
+};
+
+}  // namespace
+
+HRESULT CQuorvel::GetIDsOfNames(REFIID, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) {
+    FetchedTypeInfo fetched;
+    const HRESULT hr = host_.FetchTypeInfo(lcid, &fetched.info);
+    if (!fetched.info) {
+        return FAILED(hr) ? hr : E_FAIL;
+    }
+    return fetched.info->GetIDsOfNames(rgszNames, cNames, rgDispId);
+}
+
+HRESULT CQuorvel::Invoke(DISPID dispIdMember, REFIID, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                         VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) {
+    SetErrorInfo(0, nullptr);
+    FetchedTypeInfo fetched;
+    const HRESULT hr = host_.FetchTypeInfo(lcid, &fetched.info);
+    if (!fetched.info) {
+        return FAILED(hr) ? hr : E_FAIL;
+    }
+    return fetched.info->Invoke(static_cast<IQuorvel*>(this), dispIdMember, wFlags, pDispParams, pVarResult,
+                                pExcepInfo, puArgErr);
+}
+
+HRESULT CQuorvel::InterfaceSupportsErrorInfo(REFIID riid) {
+    return IsEqualIID(riid, IID_IQuorvel) ? S_OK : S_FALSE;
+}

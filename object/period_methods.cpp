@@ -1,0 +1,156 @@
+// Methods about the calendar or fiscal period that contains a date: positions, bounds, lengths.
+#include "object/quorvel.h"
+
+#include <algorithm>
+
+#include "engine/wrap32.h"
+
+using namespace kalvor;
+
+int16_t CQuorvel::FirstMonthOf(qrvYearTypeConst yearType) const {
+    return yearType == qrvFiscalYear ? FirstMonth : int16_t{1};
+}
+
+int16_t CQuorvel::WeekStart() const {
+    // Full weeks are counted in 7-day blocks from the period's first day.
+    return WeekPattern == qrvFullWeek ? int16_t{0} : StartOfWeek;
+}
+
+HRESULT CQuorvel::PeriodArguments(VARIANT& date, qrvYearTypeConst yearType, int32_t selector,
+                                  int32_t selectorMax, DayNumber& day, bool& isNull) const {
+    day = ValueDay;
+    if (CoerceDateArgument(date, &day, nullptr) != S_OK) {
+        return QRV_E_INVALIDVALUE;
+    }
+    const int32_t type = yearType;
+    if (type < 0 || type > 1 || selector < 0 || selector > selectorMax) {
+        return QRV_E_INVALIDVALUE;
+    }
+    isNull = V_VT(&date) == VT_NULL;
+    return S_OK;
+}
+
+HRESULT CQuorvel::DayInfo(VARIANT Date, qrvYearTypeConst YearType, qrvTypeInfoConst TypeInfo, short* pVal) {
+    // The result is optional: without one, only the arguments are checked.
+    if (pVal) {
+        *pVal = -1;
+    }
+    DayNumber day;
+    bool isNull = false;
+    const HRESULT hr = PeriodArguments(Date, YearType, TypeInfo, InfoMonth, day, isNull);
+    if (hr != S_OK || isNull || !pVal) {
+        return hr;
+    }
+    *pVal = DayInPeriod(day, static_cast<int16_t>(TypeInfo), FirstMonthOf(YearType));
+    return S_OK;
+}
+
+HRESULT CQuorvel::WeekInfo(VARIANT Date, qrvYearTypeConst YearType, qrvTypeInfoConst TypeInfo, short* pVal) {
+    if (!pVal) {
+        return E_POINTER;
+    }
+    *pVal = -1;
+    DayNumber day;
+    bool isNull = false;
+    const HRESULT hr = PeriodArguments(Date, YearType, TypeInfo, InfoMonth, day, isNull);
+    if (hr != S_OK || isNull) {
+        return hr;
+    }
+    *pVal = WeekInPeriod(day, static_cast<int16_t>(TypeInfo), FirstMonthOf(YearType), WeekStart());
+    return S_OK;
+}
+
+HRESULT CQuorvel::TotalDays(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsConst Periods, short* pVal) {
+    // The result is optional: without one, only the arguments are checked.
+    if (pVal) {
+        *pVal = -1;
+    }
+    DayNumber day;
+    bool isNull = false;
+    const HRESULT hr = PeriodArguments(Date, YearType, Periods, PeriodMonth, day, isNull);
+    if (hr != S_OK || isNull || !pVal) {
+        return hr;
+    }
+    const DayBounds bounds = PeriodBounds(day, static_cast<int16_t>(Periods), FirstMonthOf(YearType));
+    if (bounds.first != NoDay && bounds.last != NoDay) {
+        *pVal = wrap::Low16(wrap::Add(wrap::Sub(bounds.last, bounds.first), 1));
+    }
+    return S_OK;
+}
+
+HRESULT CQuorvel::TotalWeeks(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsConst Periods,
+                             VARIANT_BOOL FullWeeksOnly, short* pVal) {
+    if (!pVal) {
+        return E_POINTER;
+    }
+    *pVal = -1;
+    DayNumber day;
+    bool isNull = false;
+    const HRESULT hr = PeriodArguments(Date, YearType, Periods, PeriodMonth, day, isNull);
+    if (hr != S_OK || isNull) {
+        return hr;
+    }
+    // Only full-week counting knows partial weeks to leave out.
+    const bool fullOnly = WeekPattern == qrvFullWeek && FullWeeksOnly != VARIANT_FALSE;
+    *pVal = WeeksInPeriod(day, static_cast<int16_t>(Periods), FirstMonthOf(YearType), WeekStart(), fullOnly);
+    return S_OK;
+}
+
+HRESULT CQuorvel::BoundOfPeriod(VARIANT& date, qrvYearTypeConst yearType, qrvPeriodsConst periods,
+                                VARIANT* pDate, bool last) const {
+    if (!pDate) {
+        return E_POINTER;
+    }
+    V_VT(pDate) = VT_NULL;
+    DayNumber day;
+    bool isNull = false;
+    const HRESULT hr = PeriodArguments(date, yearType, periods, PeriodMonth, day, isNull);
+    if (hr != S_OK || isNull) {
+        return hr;
+    }
+    const DayBounds bounds = PeriodBounds(day, static_cast<int16_t>(periods), FirstMonthOf(yearType));
+    const DayNumber bound = last ? bounds.last : bounds.first;
+    if (bound != NoDay) {
+        DateVariantFromDay(*pDate, bound);
+    }
+    return S_OK;
+}
+
+HRESULT CQuorvel::StartDate(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsConst Periods, VARIANT* pDate) {
+    return BoundOfPeriod(Date, YearType, Periods, pDate, false);
+}
+
+HRESULT CQuorvel::EndDate(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsConst Periods, VARIANT* pDate) {
+    return BoundOfPeriod(Date, YearType, Periods, pDate, true);
+}
+
+HRESULT CQuorvel::PickDate(VARIANT Date, short nthDay, qrvYearTypeConst YearType, qrvPeriodsConst Periods,
+                           VARIANT* pDate) {
+    if (!pDate) {
+        return E_POINTER;
+    }
+    V_VT(pDate) = VT_NULL;
+    DayNumber day;
+    bool isNull = false;
+    const HRESULT hr = PeriodArguments(Date, YearType, Periods, PeriodMonth, day, isNull);
+    if (hr != S_OK || isNull) {
+        return hr;
+    }
+    const DayBounds bounds = PeriodBounds(day, static_cast<int16_t>(Periods), FirstMonthOf(YearType));
+    const int32_t n = nthDay;
+    // The unclamped day must exist, so a day beyond 9999-12-31 (or the day before 0100-01-01 for n = 0)
+    // gives NULL even where the clamp below would have found one.
+    if (n < 0 || bounds.first == NoDay || !IsValidDay(wrap::Sub(wrap::Add(bounds.first, n), 1))) {
+        return S_OK;
+    }
+    if (n == 0) {
+        DateVariantFromDay(*pDate, bounds.first);
+        return S_OK;
+    }
+    if (bounds.last == NoDay) {
+        return S_OK;
+    }
+    const int32_t length = wrap::Add(wrap::Sub(bounds.last, bounds.first), 1);
+    DateVariantFromDay(*pDate, wrap::Sub(wrap::Add(bounds.first, std::min(n, length)), 1));
+    return S_OK;
+}

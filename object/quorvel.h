@@ -1,0 +1,160 @@
+// CQuorvel: the date object behind IQuorvel. It holds one date-and-time value and five settings;
+// every member computes with the calendar engine on the day number and clock seconds of the value.
+#pragma once
+
+#include <windows.h>
+#include <oaidl.h>
+
+#include "engine/calendar.h"
+#include "object/quorvel_host.h"
+#include "iquorvel.h"
+
+// Automation errors: invalid property value, invalid property array index.
+inline constexpr HRESULT QRV_E_INVALIDVALUE = static_cast<HRESULT>(0x800A017C);
+inline constexpr HRESULT QRV_E_INVALIDINDEX = static_cast<HRESULT>(0x800A017D);
+
+class CQuorvel : public IQuorvel, public ISupportErrorInfo {
+public:
+    // With a non-null outer the object is the inner part of an aggregate: its IUnknown members
+    // delegate to the outer object, which is held without a reference.
+    explicit CQuorvel(QuorvelHost& host, IUnknown* outer = nullptr);
+    virtual ~CQuorvel();
+    CQuorvel(const CQuorvel&) = delete;
+    CQuorvel& operator=(const CQuorvel&) = delete;
+
+    // The interface table without the IUnknown row, for an aggregate's non-delegating QueryInterface.
+    HRESULT InternalQueryInterface(REFIID riid, void** ppv);
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    // IDispatch
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
+                                            DISPID* rgDispId) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
+                                     DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
+                                     UINT* puArgErr) override;
+
+    // ISupportErrorInfo
+    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) override;
+
+    // Value and settings (value.cpp)
+    HRESULT STDMETHODCALLTYPE get_Value(VARIANT* pVal) override;
+    HRESULT STDMETHODCALLTYPE put_Value(VARIANT newVal) override;
+    HRESULT STDMETHODCALLTYPE get_DateSerial(VARIANT* pVal) override;
+    HRESULT STDMETHODCALLTYPE put_DateSerial(VARIANT newVal) override;
+    HRESULT STDMETHODCALLTYPE get_TimeSerial(VARIANT* pVal) override;
+    HRESULT STDMETHODCALLTYPE put_TimeSerial(VARIANT newVal) override;
+    HRESULT STDMETHODCALLTYPE get_ValueIsNull(VARIANT_BOOL* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_FirstMonth(qrvMonthConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE put_FirstMonth(qrvMonthConst newVal) override;
+    HRESULT STDMETHODCALLTYPE get_StartOfWeek(qrvWeekdayConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE put_StartOfWeek(qrvWeekdayConst newVal) override;
+    HRESULT STDMETHODCALLTYPE get_WeekPattern(qrvWeekPatternConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE put_WeekPattern(qrvWeekPatternConst newVal) override;
+    HRESULT STDMETHODCALLTYPE get_Hour12Mode(qrvHour12ModeConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE put_Hour12Mode(qrvHour12ModeConst newVal) override;
+    HRESULT STDMETHODCALLTYPE get_MidnightMode(qrvMidnightModeConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE put_MidnightMode(qrvMidnightModeConst newVal) override;
+
+    // Calendar and clock components (components.cpp)
+    HRESULT STDMETHODCALLTYPE get_AMPM(qrvAMPMConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_Century(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_Day(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_Hour(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_Hour24(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_IsLeapYear(VARIANT_BOOL* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_JulianDate(LONG* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_Minute(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_MonthTable(short nIndex, short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_PosInMonth(qrvPosInMonthConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_Second(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_Weekday(qrvWeekdayConst* pVal) override;
+
+    // The server module's file version (version.cpp)
+    HRESULT STDMETHODCALLTYPE get_Version(BSTR* pVal) override;
+
+    // Calendar and fiscal classification (period_properties.cpp)
+    HRESULT STDMETHODCALLTYPE get_Era(qrvEraConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_EraYear(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_FiscalEra(qrvEraConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_FiscalEraYear(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_FiscalHalf(qrvHalfConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_FiscalMonth(qrvMonthConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_FiscalQuarter(qrvQuarterConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_FiscalYear(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_Half(qrvHalfConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_Month(qrvMonthConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_Quarter(qrvQuarterConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_Year(short* pVal) override;
+
+    // Period methods (period_methods.cpp)
+    HRESULT STDMETHODCALLTYPE DayInfo(VARIANT Date, qrvYearTypeConst YearType, qrvTypeInfoConst TypeInfo,
+                                      short* pVal) override;
+    HRESULT STDMETHODCALLTYPE EndDate(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsConst Periods,
+                                      VARIANT* pDate) override;
+    HRESULT STDMETHODCALLTYPE PickDate(VARIANT Date, short nthDay, qrvYearTypeConst YearType,
+                                       qrvPeriodsConst Periods, VARIANT* pDate) override;
+    HRESULT STDMETHODCALLTYPE StartDate(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsConst Periods,
+                                        VARIANT* pDate) override;
+    HRESULT STDMETHODCALLTYPE TotalDays(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsConst Periods,
+                                        short* pVal) override;
+    HRESULT STDMETHODCALLTYPE TotalWeeks(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsConst Periods,
+                                         VARIANT_BOOL FullWeeksOnly, short* pVal) override;
+    HRESULT STDMETHODCALLTYPE WeekInfo(VARIANT Date, qrvYearTypeConst YearType, qrvTypeInfoConst TypeInfo,
+                                       short* pVal) override;
+
+    // Comparisons (comparisons.cpp)
+    HRESULT STDMETHODCALLTYPE Compare(VARIANT Date1, VARIANT Date2, qrvCompareConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE InRange(VARIANT Date, VARIANT StartDate, VARIANT EndDate,
+                                      VARIANT_BOOL* pVal) override;
+    HRESULT STDMETHODCALLTYPE Match(VARIANT Date1, VARIANT Date2, qrvDateMatchConst* pVal) override;
+
+    // Weekday steps, time of day and weekday lists (weekday_methods.cpp)
+    HRESULT STDMETHODCALLTYPE EnumWeekdays(VARIANT StartDate, VARIANT EndDate, VARIANT* Array,
+                                           qrvWeekdayConst Weekday, qrvWeekOfMonthConst WeekOfMonth,
+                                           LONG* Count) override;
+    HRESULT STDMETHODCALLTYPE NextWeekday(VARIANT Date, qrvWeekdayConst Weekday, VARIANT* pDate) override;
+    HRESULT STDMETHODCALLTYPE PrevWeekday(VARIANT Date, qrvWeekdayConst Weekday, VARIANT* pDate) override;
+    HRESULT STDMETHODCALLTYPE SinceMidnight(VARIANT Time, qrvSinceMidnightConst Option, LONG* pVal) override;
+
+    // About dialog (about_box.cpp)
+    HRESULT STDMETHODCALLTYPE AboutBox() override;
+
+private:
+    // Accepts a date argument: VT_NULL stays, VT_ERROR (omitted) becomes the object's value with the
+    // outputs untouched, anything else converts to VT_DATE or fails with QRV_E_INVALIDVALUE.
+    // The argument is the member's own copy and is overwritten without being cleared: what it held
+    // still belongs to the caller.
+    HRESULT CoerceDateArgument(VARIANT& v, kalvor::DayNumber* dayOut, kalvor::ClockSeconds* secondsOut) const;
+    static void DateVariantFromDay(VARIANT& v, kalvor::DayNumber day);
+
+    bool IsNull() const { return V_VT(&ValueVariant) == VT_NULL; }
+    int16_t PeriodOfValue(kalvor::PeriodKind kind, int16_t fm) const;
+    int16_t FirstMonthOf(qrvYearTypeConst yearType) const;
+    int16_t WeekStart() const;
+    // Coerces the date of a period method and checks YearType and the period selector (0..selectorMax).
+    // On S_OK, day is the day to work on unless the date is NULL.
+    HRESULT PeriodArguments(VARIANT& date, qrvYearTypeConst yearType, int32_t selector, int32_t selectorMax,
+                            kalvor::DayNumber& day, bool& isNull) const;
+    HRESULT BoundOfPeriod(VARIANT& date, qrvYearTypeConst yearType, qrvPeriodsConst periods, VARIANT* pDate,
+                          bool last) const;
+    HRESULT StepToWeekday(VARIANT& date, qrvWeekdayConst weekday, VARIANT* pDate, bool forward) const;
+
+    QuorvelHost& host_;
+    IUnknown* outer_;
+    ULONG refs_ = 1;
+
+    kalvor::DayNumber ValueDay;
+    kalvor::ClockSeconds ValueSeconds;
+    VARIANT ValueVariant;
+    int16_t FirstMonth;
+    int16_t StartOfWeek;
+    int16_t WeekPattern;
+    int16_t Hour12Mode;
+    int16_t MidnightMode;
+};
