@@ -1,0 +1,26 @@
+// The aggregated form of Quorvel: the controlling object holds this non-delegating IUnknown, while the
+// inner object's own IUnknown members forward to the controlling object.
+#pragma once
+
+#include <windows.h>
+#include <unknwn.h>
+
+#include "object/quorvel.h"
+
+class CQuorvelAggregate final : public IUnknown {
+public:
+    static HRESULT Create(QuorvelHost& host, IUnknown* outer, REFIID riid, void** ppv);
+    CQuorvelAggregate(const CQuorvelAggregate&) = delete;
+    CQuorvelAggregate& operator=(const CQuorvelAggregate&) = delete;
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
+    STDMETHODIMP_(ULONG) AddRef() override;
+    STDMETHODIMP_(ULONG) Release() override;
+
+private:
+    CQuorvelAggregate(QuorvelHost& host, IUnknown* outer) : inner_(host, outer) {}
+    ~CQuorvelAggregate() = default;
+
+    LONG count_ = 0;
+    CQuorvel inner_;
+};

@@ -1,0 +1,37 @@
+#include "server/object_host.h"
+
+#include <new>
+
+#include "iquorvel.h"
+#include "object/quorvel.h"
+#include "server/aggregate.h"
+#include "server/server_module.h"
+#include "server/typeinfo_cache.h"
+
+namespace {
+
+CTypeInfoCache typeInfoCache(IID_IQuorvel, LIBID_Quorvel6Lib, 1, 0, ServerModule().TypeInfoLock());
+CObjectHost host;
+
+}  // namespace
+
+void CObjectHost::ObjectCreated() {
+    typeInfoCache.AddObject();
+    ServerModule().LockModule();
+}
+
+void CObjectHost::ObjectDestroyed() {
+    ServerModule().UnlockModule();
+    typeInfoCache.RemoveObject();
+}
+
+HRESULT CObjectHost::FetchTypeInfo(LCID lcid, ITypeInfo** ppTInfo) { return typeInfoCache.Fetch(lcid, ppTInfo); }
+
+HRESULT CreateQuorvelInstance(IUnknown* outer, REFIID riid, void** ppv) {
+    if (outer) return CQuorvelAggregate::Create(host, outer, riid, ppv);
+    auto* object = new (std::nothrow) CQuorvel(host);
+    if (!object) return E_OUTOFMEMORY;
+    const HRESULT hr = object->QueryInterface(riid, ppv);
+    if (FAILED(hr)) delete object;
+    return hr;
+}

@@ -1,0 +1,93 @@
+#include "server/server_module.h"
+
+#include "server/class_factory.h"
+#include "server/object_host.h"
+#include "server/registration.h"
+#include "iquorvel.h"
+
+namespace {
+
+CServerModule module;
+
+ClassRow classTable[] = {
+    {&CLSID_Quorvel, RegisterClassEntries, CreateQuorvelFactory, CreateQuorvelInstance, nullptr},
+    {nullptr, nullptr, nullptr, nullptr, nullptr},
+};
+
+}  // namespace
+
+CServerModule& ServerModule() { return module; }
+
+void CServerModule::Attach(HINSTANCE instance) {
+    instance_ = instance;
+    classTable_ = classTable;
+    lockCount_ = 0;
+    for (ClassRow* row = classTable_; row->clsid; ++row) row->classObject = nullptr;
+    InitializeCriticalSection(&typeInfoLock_);
+    InitializeCriticalSection(&classObjectLock_);
+}
+
+void CServerModule::Detach() {
+    for (ClassRow* row = classTable_; row->clsid; ++row) {
+        if (row->classObject) {
+            row->classObject->Release();
+            row->classObject = nullptr;
+        }
+    }
+    DeleteCriticalSection(&classObjectLock_);
+    DeleteCriticalSection(&typeInfoLock_);
+}
+
+HRESULT CServerModule::GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    ClassRow* row = classTable_;
+    while (row->clsid && !IsEqualCLSID(*row->clsid, rclsid)) ++row;
+    if (!row->clsid) return CLASS_E_CLASSNOTAVAILABLE;
+
+    HRESULT hr = S_OK;
+    if (!row->classObject) {
+        // Checked again under the lock so that concurrent first requests make one class object.
+        EnterCriticalSection(&classObjectLock_);
+        if (!row->classObject) {
+            void* created = nullptr;
+            hr = row->createClassObject(row->createInstance, IID_IUnknown, &created);
+            if (SUCCEEDED(hr)) row->classObject = static_cast<IUnknown*>(created);
+        }
+        LeaveCriticalSection(&classObjectLock_);
+    }
+    if (!row->classObject) return hr;
+    return row->classObject->QueryInterface(riid, ppv);
+}
+
+HRESULT CServerModule::RegisterServer() {
+    for (ClassRow* row = classTable_; row->clsid; ++row) {
+        HRESULT hr = row->registerEntries(instance_, true, HKEY_CLASSES_ROOT);
+        if (FAILED(hr)) return hr;
+    }
+    return RegisterTypeLibrary(instance_);
+}
+
+HRESULT CServerModule::UnregisterServer() {
+    for (ClassRow* row = classTable_; row->clsid; ++row) row->registerEntries(instance_, false, HKEY_CLASSES_ROOT);
+    UnregisterTypeLibrary();
+    return S_OK;
+}
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        module.Attach(instance);
+        DisableThreadLibraryCalls(instance);
+    } else if (reason == DLL_PROCESS_DETACH) {
+        module.Detach();
+    }
+    return TRUE;
+}
+
+STDAPI DllCanUnloadNow() { return module.CanUnload() ? S_OK : S_FALSE; }
+
+STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) { return module.GetClassObject(rclsid, riid, ppv); }
+
+STDAPI DllRegisterServer() { return module.RegisterServer(); }
+
+STDAPI DllUnregisterServer() { return module.UnregisterServer(); }

@@ -1,0 +1,44 @@
+// The module-wide record of the DLL: its instance handle, the class table, the lock count that decides
+// whether the DLL may be unloaded, and the locks that the apartments share.
+#pragma once
+
+#include <windows.h>
+#include <unknwn.h>
+
+// Creates an object of the class: a null outer selects the plain form, any other the aggregated one.
+using InstanceCreator = HRESULT (*)(IUnknown* outer, REFIID riid, void** ppv);
+using ClassObjectCreator = HRESULT (*)(InstanceCreator createInstance, REFIID riid, void** ppv);
+using ClassRegistrar = HRESULT (*)(HMODULE module, bool doRegister, HKEY root);
+
+struct ClassRow {
+    const CLSID* clsid;  // null ends the table
+    ClassRegistrar registerEntries;
+    ClassObjectCreator createClassObject;
+    InstanceCreator createInstance;
+    IUnknown* classObject;  // cached from the first request until process detach
+};
+
+class CServerModule {
+public:
+    void Attach(HINSTANCE instance);
+    void Detach();
+
+    HINSTANCE Instance() const { return instance_; }
+    void LockModule() { InterlockedIncrement(&lockCount_); }
+    void UnlockModule() { InterlockedDecrement(&lockCount_); }
+    bool CanUnload() const { return lockCount_ == 0; }
+    CRITICAL_SECTION& TypeInfoLock() { return typeInfoLock_; }
+
+    HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
+    HRESULT RegisterServer();
+    HRESULT UnregisterServer();
+
+private:
+    HINSTANCE instance_ = nullptr;
+    ClassRow* classTable_ = nullptr;
+    volatile LONG lockCount_ = 0;
+    CRITICAL_SECTION typeInfoLock_;
+    CRITICAL_SECTION classObjectLock_;
+};
+
+CServerModule& ServerModule();

@@ -1,0 +1,59 @@
+#include "server/typeinfo_cache.h"
+
+namespace {
+
+// Holds a critical section for the life of a scope.
+class SectionGuard {
+public:
+    explicit SectionGuard(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
+    ~SectionGuard() { LeaveCriticalSection(&section_); }
+    SectionGuard(const SectionGuard&) = delete;
+    SectionGuard& operator=(const SectionGuard&) = delete;
+
+private:
+    CRITICAL_SECTION& section_;
+};
+
+}  // namespace
+
+CTypeInfoCache::CTypeInfoCache(const IID& iid, const GUID& libid, WORD majorVersion, WORD minorVersion,
+                               CRITICAL_SECTION& lock)
+    : iid_(iid), libid_(libid), majorVersion_(majorVersion), minorVersion_(minorVersion), lock_(lock) {}
+
+HRESULT CTypeInfoCache::Fetch(LCID lcid, ITypeInfo** ppTInfo) {
+    if (!ppTInfo) return E_POINTER;
+    *ppTInfo = nullptr;
+    HRESULT hr = E_FAIL;
+    SectionGuard guard(lock_);
+    if (!typeInfo_) {
+        // Loaded through the registration, not from the module file, so the registered library is what
+        // late-bound clients see; the locale matters for this one load only.
+        ITypeLib* library = nullptr;
+        hr = LoadRegTypeLib(libid_, majorVersion_, minorVersion_, lcid, &library);
+        if (SUCCEEDED(hr)) {
+            ITypeInfo* typeInfo = nullptr;
+            hr = library->GetTypeInfoOfGuid(iid_, &typeInfo);
+            if (SUCCEEDED(hr)) typeInfo_ = typeInfo;
+            library->Release();
+        }
+    }
+    *ppTInfo = typeInfo_;
+    if (typeInfo_) {
+        typeInfo_->AddRef();
+        hr = S_OK;
+    }
+    return hr;
+}
+
+void CTypeInfoCache::AddObject() {
+    SectionGuard guard(lock_);
+    ++objectCount_;
+}
+
+void CTypeInfoCache::RemoveObject() {
+    SectionGuard guard(lock_);
+    if (objectCount_-- == 1 && typeInfo_) {
+        typeInfo_->Release();
+        typeInfo_ = nullptr;
+    }
+}

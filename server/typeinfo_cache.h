@@ -1,0 +1,27 @@
+// The type information of one interface, loaded through the registered type library on first demand and
+// shared by every object of every apartment; it is dropped with the last live object.
+#pragma once
+
+#include <windows.h>
+#include <oaidl.h>
+
+class CTypeInfoCache {
+public:
+    CTypeInfoCache(const IID& iid, const GUID& libid, WORD majorVersion, WORD minorVersion, CRITICAL_SECTION& lock);
+    CTypeInfoCache(const CTypeInfoCache&) = delete;
+    CTypeInfoCache& operator=(const CTypeInfoCache&) = delete;
+
+    // Loads the description if none is cached; on success adds one reference for the caller.
+    HRESULT Fetch(LCID lcid, ITypeInfo** ppTInfo);
+    void AddObject();
+    void RemoveObject();
+
+private:
+    const IID& iid_;
+    const GUID& libid_;
+    WORD majorVersion_;
+    WORD minorVersion_;
+    CRITICAL_SECTION& lock_;
+    ITypeInfo* typeInfo_ = nullptr;
+    LONG objectCount_ = 0;
+};
