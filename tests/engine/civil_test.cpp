@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/calendar.h"
+#include "engine/tantzen.h"
 
 namespace kalvor {
 namespace {
@@ -103,6 +104,34 @@ TEST(Civil, EveryValidDayRoundTripsAndAgreesWithChrono) {
             ADD_FAILURE() << "day " << j << ": " << c.year << '-' << c.month << '-' << c.day;
         }
         expectedWeekday = (expectedWeekday + 1) % 7;
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// The fast conversions used inside the valid range give exactly the prescribed arithmetic's results.
+TEST(Civil, FastPathIsBitIdenticalToTantzen) {
+    int mismatches = 0;
+    for (DayNumber j = FirstValidDay; j <= LastValidDay; ++j) {
+        const CivilDate fast = CivilFromDay(j);
+        const CivilDate plain = tantzen::CivilFromDay(j);
+        if ((fast.year != plain.year || fast.month != plain.month || fast.day != plain.day) && ++mismatches <= 5) {
+            ADD_FAILURE() << "day " << j;
+        }
+    }
+    static const int16_t extraDays[] = {32, 100, INT16_MAX};
+    for (int16_t y = 100; y <= 9999; ++y) {
+        for (int16_t m = 1; m <= 12; ++m) {
+            for (int16_t d = 1; d <= 31; ++d) {
+                if (DayFromCivil({y, m, d}) != tantzen::DayFromCivil({y, m, d}) && ++mismatches <= 5) {
+                    ADD_FAILURE() << y << '-' << m << '-' << d;
+                }
+            }
+            for (const int16_t d : extraDays) {
+                if (DayFromCivil({y, m, d}) != tantzen::DayFromCivil({y, m, d}) && ++mismatches <= 5) {
+                    ADD_FAILURE() << y << '-' << m << '-' << d;
+                }
+            }
+        }
     }
     EXPECT_EQ(mismatches, 0);
 }
