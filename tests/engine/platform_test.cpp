@@ -1,4 +1,5 @@
 #include <chrono>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,10 @@ TEST(Platform, FirstWeekdayIsAWeekday) {
     const int32_t first = LocaleFirstWeekday();
     EXPECT_GE(first, 1);
     EXPECT_LE(first, 7);
+    // Set by the runs under a chosen locale.
+    if (const char* expected = std::getenv("KALVOR_EXPECTED_FIRST_WEEKDAY")) {
+        EXPECT_EQ(first, std::atoi(expected));
+    }
 }
 
 }  // namespace
