@@ -1,0 +1,145 @@
+// Feeds arbitrary day numbers, doubles and 16-bit fields to every engine operation. The sanitizers
+// catch undefined behaviour for any input; for valid inputs the documented result ranges are checked.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include "engine/calendar.h"
+
+namespace {
+
+using namespace kalvor;
+
+void Require(bool condition, const char* what) {
+    if (!condition) {
+        std::fprintf(stderr, "engine_fuzz: %s\n", what);
+        std::abort();
+    }
+}
+
+int16_t MonthLength(CivilDate c) {
+    return static_cast<int16_t>(DaysInMonth(c.month) + (c.month == 2 && IsLeapYear(c.year) ? 1 : 0));
+}
+
+void CheckValidDay(DayNumber day, int16_t fm, int16_t ws, int32_t weekday) {
+    const CivilDate c = CivilFromDay(day);
+    Require(c.year >= 100 && c.year <= 9999 && c.month >= 1 && c.month <= 12, "civil fields");
+    Require(c.day >= 1 && c.day <= MonthLength(c), "day of month");
+    Require(DayFromCivil(c) == day, "civil round trip");
+    Require(PackedFromCivil(c) == c.year * 10000 + c.month * 100 + c.day, "packed date");
+    const int32_t wd = WeekdayOfDay(day);
+    Require(wd >= 1 && wd <= 7, "weekday");
+
+    const DayNumber grid = MonthGridStart(day, ws);
+    const DayNumber first = DayFromCivil({c.year, c.month, 1});
+    Require(grid <= first && first - grid <= 6 && WeekdayOfDay(grid) == ws, "month grid");
+
+    const DayNumber after = WeekdayAfter(day, weekday);
+    Require(after == NoDay ? day + 7 > LastValidDay : after > day && after - day <= 7 && WeekdayOfDay(after) == weekday,
+            "weekday after");
+    const DayNumber before = WeekdayBefore(day, weekday);
+    Require(before == NoDay ? day - 7 < FirstValidDay
+                            : before < day && day - before <= 7 && WeekdayOfDay(before) == weekday,
+            "weekday before");
+
+    const int16_t year = PeriodOfDay(day, PeriodKind::Year, fm);
+    const int16_t half = PeriodOfDay(day, PeriodKind::Half, fm);
+    const int16_t quarter = PeriodOfDay(day, PeriodKind::Quarter, fm);
+    const int16_t month = PeriodOfDay(day, PeriodKind::Month, fm);
+    const int16_t era = PeriodOfDay(day, PeriodKind::Era, fm);
+    const int16_t eraYear = PeriodOfDay(day, PeriodKind::EraYear, fm);
+    Require(year == -1 || (year >= 100 && year <= 9999), "fiscal year");
+    Require(half >= 1 && half <= 2 && quarter >= 1 && quarter <= 4 && month >= 1 && month <= 12, "fiscal parts");
+    Require(PeriodOfDay(day, PeriodKind::Day, fm) == c.day, "day period");
+    Require((era == -1 && eraYear == -1) || (era >= 0 && era <= 3 && eraYear >= 1 && eraYear <= 99), "era");
+
+    const int16_t containing[4] = {PeriodYear, half, static_cast<int16_t>(quarter + 2), PeriodMonth};
+    for (int16_t info = InfoYear; info <= InfoMonth; ++info) {
+        const DayBounds b = PeriodBounds(day, containing[info], fm);
+        Require(b.first == NoDay || (IsValidDay(b.first) && b.first <= day), "first bound");
+        Require(b.last == NoDay || (IsValidDay(b.last) && b.last >= day), "last bound");
+        const int16_t position = DayInPeriod(day, info, fm);
+        Require(b.first == NoDay ? position == -1 : position == day - b.first + 1 && position <= 366,
+                "day in period");
+        const int16_t week = WeekInPeriod(day, info, fm, ws);
+        Require(position == -1 ? week == -1 : week >= 1 && week <= 54, "week in period");
+        const int16_t weeks = WeeksInPeriod(day, containing[info], fm, ws, false);
+        Require(b.first == NoDay || b.last == NoDay ? weeks == -1 : weeks >= week && weeks <= 54, "weeks in period");
+    }
+}
+
+void CheckSerial(double serial, DayNumber day, ClockSeconds seconds) {
+    const ClockSeconds s = SecondsFromSerial(serial);
+    Require(!std::isfinite(serial) || (s >= 0 && s <= 86399), "seconds of a finite serial");
+    if (IsValidDay(day) && seconds >= 0 && seconds <= 86399) {
+        const double joined = SerialFromDayAndSeconds(day, seconds);
+        Require(DayFromSerial(joined) == day && SecondsFromSerial(joined) == seconds, "serial round trip");
+        const ClockTime t = ClockFromSeconds(seconds);
+        Require(t.hour >= 0 && t.hour <= 23 && t.minute >= 0 && t.minute <= 59 && t.second >= 0 && t.second <= 59,
+                "clock fields");
+        Require(SecondsFromClock(t) == seconds, "clock round trip");
+        const double f = SerialFromSeconds(seconds);
+        Require(f >= 0 && f < 1, "fraction of a day");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider input(data, size);
+    const auto day = input.ConsumeIntegral<int32_t>();
+    const auto seconds = input.ConsumeIntegral<int32_t>();
+    const auto serial = input.ConsumeFloatingPoint<double>();
+    const auto rawSerial = input.ConsumeIntegral<uint64_t>();  // every bit pattern: NaNs, denormals
+    const CivilDate civil{input.ConsumeIntegral<int16_t>(), input.ConsumeIntegral<int16_t>(),
+                          input.ConsumeIntegral<int16_t>()};
+    const ClockTime clock{input.ConsumeIntegral<int16_t>(), input.ConsumeIntegral<int16_t>(),
+                          input.ConsumeIntegral<int16_t>()};
+    const auto small = input.ConsumeIntegral<int16_t>();
+    const auto weekday32 = input.ConsumeIntegral<int32_t>();
+    const bool full = input.ConsumeBool();
+    double bits;
+    static_assert(sizeof bits == sizeof rawSerial);
+    __builtin_memcpy(&bits, &rawSerial, sizeof bits);
+
+    // Any input: only the sanitizers judge these.
+    for (const double x : {serial, bits}) {
+        (void)DayFromSerial(x);
+        (void)SecondsFromSerial(x);
+        CheckSerial(x, day, seconds);
+    }
+    (void)CivilFromDay(day);
+    (void)DayFromCivil(civil);
+    (void)IsLeapYear(civil.year);
+    (void)IsLeapYearOfDay(day);
+    (void)DaysInMonth(civil.month);
+    (void)WeekdayOfDay(day);
+    (void)ClockFromSeconds(seconds);
+    (void)SecondsFromClock(clock);
+    (void)SerialFromDay(day);
+    (void)SerialFromSeconds(seconds);
+    (void)SerialFromDayAndSeconds(day, seconds);
+    (void)MonthGridStart(day, small);
+    (void)PackedFromCivil(civil);
+    (void)EraOfDate(civil);
+    (void)PeriodOfDay(day, static_cast<PeriodKind>(small), civil.month);
+    (void)PeriodBounds(day, small, civil.month);
+    (void)DayInPeriod(day, small, civil.month);
+    (void)WeekInPeriod(day, small, civil.month, clock.hour);
+    (void)WeeksInPeriod(day, small, civil.month, clock.hour, full);
+    (void)WeekdayAfter(day, weekday32);
+    (void)WeekdayBefore(day, weekday32);
+
+    // Valid inputs: the documented ranges. The day is folded into the valid range so most runs reach it.
+    const DayNumber valid = FirstValidDay + static_cast<DayNumber>(static_cast<uint32_t>(day) %
+                                                                   static_cast<uint32_t>(LastValidDay - FirstValidDay + 1));
+    const auto fm = static_cast<int16_t>(static_cast<uint16_t>(small) % 12 + 1);
+    const auto ws = static_cast<int16_t>(static_cast<uint16_t>(clock.minute) % 7 + 1);
+    const auto weekday = static_cast<int32_t>(static_cast<uint32_t>(weekday32) % 7 + 1);
+    CheckValidDay(valid, fm, ws, weekday);
+    CheckSerial(serial, valid, static_cast<ClockSeconds>(static_cast<uint32_t>(seconds) % 86400));
+    return 0;
+}
