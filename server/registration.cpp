@@ -48,6 +48,13 @@ std::wstring TypeLibraryBeside(const std::wstring& modulePath) {
     return modulePath.substr(0, hasExtension ? dot : modulePath.size()) + L".tlb";
 }
 
+// LoadTypeLib copies the path into a buffer of MAX_PATH characters (Wine's overruns it), so a longer
+// path is refused here rather than handed over.
+HRESULT LoadTypeLibrary(const std::wstring& path, ITypeLib** library) {
+    if (path.size() >= MAX_PATH) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+    return LoadTypeLib(path.c_str(), library);
+}
+
 struct TypeLibReleaser {
     void operator()(ITypeLib* library) const { library->Release(); }
 };
@@ -86,9 +93,9 @@ HRESULT RegisterTypeLibrary(HMODULE module) {
     if (FAILED(hr)) return hr;
 
     ITypeLib* loaded = nullptr;
-    if (FAILED(LoadTypeLib(path.c_str(), &loaded))) {
+    if (FAILED(LoadTypeLibrary(path, &loaded))) {
         path = TypeLibraryBeside(path);
-        hr = LoadTypeLib(path.c_str(), &loaded);
+        hr = LoadTypeLibrary(path, &loaded);
         if (FAILED(hr)) return hr;
     }
     const std::unique_ptr<ITypeLib, TypeLibReleaser> library(loaded);

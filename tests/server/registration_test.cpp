@@ -240,4 +240,26 @@ TEST_F(RegistrationTest, PathWithApostropheBracesPercentAndNonAnsiCharacters) {
     EXPECT_EQ(UnregisterTypeLibrary(), S_OK);
 }
 
+TEST_F(RegistrationTest, PathLongerThanMaxPathRegistersClassEntriesInFull) {
+    std::wstring folder = MakeFolder(L"kalvor long");
+    for (int i = 0; folder.size() <= MAX_PATH + 40; ++i) {
+        folder += std::wstring(40, static_cast<wchar_t>(L'a' + i)) + L"\\";
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << GetLastError();
+        copies_.push_back(folder);
+    }
+    const std::wstring module = folder + L"kalvor60.dll";
+    ASSERT_TRUE(Copy(L"registration_fixture.dll", module));
+    HMODULE loaded = Load(module);
+    ASSERT_TRUE(loaded) << GetLastError();
+    ASSERT_EQ(ModuleFileName(loaded), module);
+
+    ASSERT_EQ(RegisterClassEntries(loaded, true), S_OK);
+    EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, ClassKey + L"\\InprocServer32"), module);
+    EXPECT_EQ(RegisterClassEntries(loaded, false), S_OK);
+    ExpectNoClassEntries(HKEY_CLASSES_ROOT);
+    // The type library loader cannot take such a path; it is refused, not truncated.
+    EXPECT_EQ(RegisterTypeLibrary(loaded), HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, LibraryKey));
+}
+
 }  // namespace
