@@ -3,13 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/calendar.h"
+#include "tests/engine/civil_day.h"
 
 namespace kalvor {
 namespace {
-
-DayNumber Day(int16_t y, int16_t m, int16_t d) {
-    return DayFromCivil({y, m, d});
-}
 
 TEST(Periods, ClassifiesDays) {
     static const struct {

@@ -3,13 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/calendar.h"
+#include "tests/engine/civil_day.h"
 
 namespace kalvor {
 namespace {
-
-DayNumber Day(int16_t y, int16_t m, int16_t d) {
-    return DayFromCivil({y, m, d});
-}
 
 // May 2003 (1 May a Thursday): the week of each day under rows from Sunday, from Monday, and 7-day blocks.
 TEST(Weeks, May2003) {
