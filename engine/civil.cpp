@@ -1,4 +1,5 @@
-// Day numbers and proleptic Gregorian civil dates (Tantzen's algorithm, ACM 199).
+// Day numbers and proleptic Gregorian civil dates: Tantzen's algorithm (ACM 199) for every day number,
+// and Neri and Schneider's faster equivalent inside 0100..9999.
 #include "engine/calendar.h"
 #include "engine/tantzen.h"
 #include "engine/wrap32.h"
