@@ -1,0 +1,112 @@
+// Lists the dates that EnumWeekdays returns for one weekday in the calendar year of a date,
+// early-bound through the IQuorvel vtable.
+//   list_weekdays [DATE [WEEKDAY [WEEKOFMONTH]]]
+// DATE such as 2003-09-12 (today when left out), WEEKDAY 1 (Sunday) to 7 (Saturday), default 6 (Friday),
+// WEEKOFMONTH the bit mask of occurrences in each month, default 32 (the last one).
+#include <windows.h>
+#include <oleauto.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "iquorvel.h"
+
+namespace {
+
+const char* const kWeekdayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+// Owns one VARIANT and clears it, with any array or string inside, when it goes.
+struct Variant {
+  VARIANT v;
+  Variant() { VariantInit(&v); }
+  ~Variant() { VariantClear(&v); }
+  Variant(const Variant&) = delete;
+  Variant& operator=(const Variant&) = delete;
+};
+
+// Keeps COM initialised on this thread for the life of main.
+struct ComApartment {
+  HRESULT hr = CoInitialize(nullptr);
+  ~ComApartment() {
+    if (SUCCEEDED(hr)) CoUninitialize();
+  }
+};
+
+struct Releaser {
+  IQuorvel* q = nullptr;
+  ~Releaser() {
+    if (q) q->Release();
+  }
+};
+
+VARIANT Omitted() {
+  VARIANT v;
+  VariantInit(&v);
+  V_VT(&v) = VT_ERROR;
+  V_ERROR(&v) = DISP_E_PARAMNOTFOUND;
+  return v;
+}
+
+std::string Iso(DATE d) {
+  SYSTEMTIME t{};
+  if (!VariantTimeToSystemTime(d, &t)) return "?";
+  char text[32];
+  std::snprintf(text, sizeof text, "%04u-%02u-%02u %s", t.wYear, t.wMonth, t.wDay, kWeekdayNames[t.wDayOfWeek]);
+  return text;
+}
+
+int Fail(const char* what, HRESULT hr) {
+  std::fprintf(stderr, "list_weekdays: %s failed (0x%08lX)\n", what, static_cast<unsigned long>(hr));
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const long weekday = argc > 2 ? std::strtol(argv[2], nullptr, 10) : long{qrvFriday};
+  const long weekOfMonth = argc > 3 ? std::strtol(argv[3], nullptr, 10) : long{qrvLastWeek};
+
+  ComApartment com;
+  if (FAILED(com.hr)) return Fail("CoInitialize", com.hr);
+  Releaser object;
+  HRESULT hr = CoCreateInstance(CLSID_Quorvel, nullptr, CLSCTX_INPROC_SERVER, IID_IQuorvel,
+                                reinterpret_cast<void**>(&object.q));
+  if (FAILED(hr)) return Fail("CoCreateInstance of Mirabo.Kalvor6 (is kalvor60.dll registered?)", hr);
+  IQuorvel* q = object.q;
+
+  if (argc > 1) {
+    Variant text;
+    const std::wstring wide(argv[1], argv[1] + std::strlen(argv[1]));
+    V_VT(&text.v) = VT_BSTR;
+    V_BSTR(&text.v) = SysAllocString(wide.c_str());
+    if (FAILED(q->put_Value(text.v))) {
+      std::fprintf(stderr, "list_weekdays: not a date: %s\n", argv[1]);
+      return 2;
+    }
+  }
+
+  Variant first, last, dates;
+  LONG count = -1;
+  if (FAILED(hr = q->StartDate(Omitted(), qrvNormalYear, qrvYear, &first.v))) return Fail("StartDate", hr);
+  if (FAILED(hr = q->EndDate(Omitted(), qrvNormalYear, qrvYear, &last.v))) return Fail("EndDate", hr);
+  hr = q->EnumWeekdays(first.v, last.v, &dates.v, static_cast<qrvWeekdayConst>(weekday),
+                       static_cast<qrvWeekOfMonthConst>(weekOfMonth), &count);
+  if (FAILED(hr)) return Fail("EnumWeekdays (WEEKDAY must be 1 to 7)", hr);
+
+  std::printf("EnumWeekdays(%s, %s, weekday %ld, weeks of month %ld): %ld dates\n",
+              Iso(V_DATE(&first.v)).c_str(), Iso(V_DATE(&last.v)).c_str(), weekday, weekOfMonth,
+              static_cast<long>(count));
+  if (V_VT(&dates.v) != (VT_ARRAY | VT_DATE)) return 0;
+
+  SAFEARRAY* array = V_ARRAY(&dates.v);
+  LONG lower = 0, upper = -1;
+  SafeArrayGetLBound(array, 1, &lower);
+  SafeArrayGetUBound(array, 1, &upper);
+  DATE* data = nullptr;
+  if (FAILED(hr = SafeArrayAccessData(array, reinterpret_cast<void**>(&data)))) return Fail("SafeArrayAccessData", hr);
+  for (LONG i = 0; i <= upper - lower; ++i) std::printf("  %s\n", Iso(data[i]).c_str());
+  SafeArrayUnaccessData(array);
+  return 0;
+}
