@@ -1,0 +1,143 @@
+// Reference counting, interface lookup, aggregation, IDispatch over the type library, Version.
+#include "tests/object/object_fixture.h"
+
+#include <ocidl.h>
+
+namespace {
+
+TEST_F(ObjectTest, QueryInterfaceAnswersItsTableAndAddsOneReference) {
+    IUnknown* unknown = nullptr;
+    ASSERT_EQ(q->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown)), S_OK);
+    EXPECT_EQ(static_cast<void*>(unknown), static_cast<void*>(q));
+    IDispatch* dispatch = nullptr;
+    ASSERT_EQ(q->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
+    EXPECT_EQ(static_cast<void*>(dispatch), static_cast<void*>(q));
+    ISupportErrorInfo* errorInfo = nullptr;
+    ASSERT_EQ(q->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&errorInfo)), S_OK);
+    EXPECT_EQ(errorInfo->InterfaceSupportsErrorInfo(IID_IQuorvel), S_OK);
+    EXPECT_EQ(errorInfo->InterfaceSupportsErrorInfo(IID_IDispatch), S_FALSE);
+    // Three references handed out, one held by the fixture.
+    EXPECT_EQ(errorInfo->Release(), 3u);
+    EXPECT_EQ(dispatch->Release(), 2u);
+    EXPECT_EQ(unknown->Release(), 1u);
+
+    void* none = reinterpret_cast<void*>(1);
+    EXPECT_EQ(q->QueryInterface(IID_IClassFactory, &none), E_NOINTERFACE);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(q->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+}
+
+TEST(ObjectLifetime, LastReleaseDestroysTheObjectAndTellsTheHost) {
+    TestHost host;
+    IQuorvel* q = new CQuorvel(host);
+    EXPECT_EQ(host.Live(), 1);
+    EXPECT_EQ(q->AddRef(), 2u);
+    EXPECT_EQ(q->Release(), 1u);
+    EXPECT_EQ(host.Live(), 1);
+    EXPECT_EQ(q->Release(), 0u);
+    EXPECT_EQ(host.Created(), 1);
+    EXPECT_EQ(host.Live(), 0);
+}
+
+// An outer object that counts what the inner one delegates to it.
+struct CountingOuter : IUnknown {
+    ULONG refs = 1;
+    int queries = 0;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** ppv) override {
+        ++queries;
+        *ppv = this;
+        ++refs;
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs; }
+};
+
+TEST(ObjectAggregation, InnerInterfacesDelegateToTheOuterObject) {
+    TestHost host;
+    CountingOuter outer;
+    auto* inner = new CQuorvel(host, &outer);
+    IQuorvel* q = inner;
+    EXPECT_EQ(q->AddRef(), 2u);
+    EXPECT_EQ(q->Release(), 1u);
+    void* found = nullptr;
+    EXPECT_EQ(q->QueryInterface(IID_IUnknown, &found), S_OK);
+    EXPECT_EQ(found, static_cast<void*>(&outer));
+    EXPECT_EQ(outer.queries, 1);
+    EXPECT_EQ(outer.Release(), 1u);
+
+    // The aggregate's own lookup finds the inner interfaces and references them through the outer.
+    ISupportErrorInfo* errorInfo = nullptr;
+    ASSERT_EQ(inner->InternalQueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&errorInfo)), S_OK);
+    EXPECT_EQ(outer.refs, 2u);
+    EXPECT_EQ(errorInfo->Release(), 1u);
+    found = reinterpret_cast<void*>(1);
+    EXPECT_EQ(inner->InternalQueryInterface(IID_IUnknown, &found), E_NOINTERFACE);
+    EXPECT_EQ(found, nullptr);
+    delete inner;
+    EXPECT_EQ(host.Live(), 0);
+}
+
+TEST_F(ObjectTest, DispatchGoesThroughTheTypeLibrary) {
+    UINT count = 0;
+    EXPECT_EQ(q->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 1u);
+    EXPECT_EQ(q->GetTypeInfoCount(nullptr), E_POINTER);
+    EXPECT_EQ(q->GetTypeInfo(0, 0, nullptr), E_POINTER);
+
+    ITypeInfo* first = nullptr;
+    ITypeInfo* other = nullptr;
+    ASSERT_EQ(q->GetTypeInfo(0, 0, &first), S_OK);
+    ASSERT_EQ(q->GetTypeInfo(5, 0, &other), S_OK);
+    EXPECT_EQ(first, other);
+    first->Release();
+    other->Release();
+
+    static const struct {
+        const wchar_t* name;
+        DISPID id;
+    } names[] = {{L"Value", 0}, {L"AboutBox", 34}, {L"Compare", 39}, {L"WeekInfo", 48}, {L"FiscalQuarter", 12}};
+    for (const auto& row : names) {
+        LPOLESTR name = const_cast<LPOLESTR>(row.name);
+        DISPID id = -99;
+        EXPECT_EQ(q->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
+        EXPECT_EQ(id, row.id) << row.name;
+    }
+
+    SetValue(Serial(2003, 3, 31, 10, 20, 30));
+    DISPPARAMS none = {};
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(q->Invoke(0, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
+    EXPECT_EQ(V_VT(&result), VT_DATE);
+    EXPECT_EQ(V_DATE(&result), Serial(2003, 3, 31, 10, 20, 30));
+    ASSERT_EQ(q->Invoke(12, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr), S_OK);
+    EXPECT_EQ(V_VT(&result), VT_I4);
+    EXPECT_EQ(V_I4(&result), 4);
+
+    // A member failure surfaces as an exception carrying the member's code.
+    VARIANT badMonth = I4Arg(13);
+    DISPID put = DISPID_PROPERTYPUT;
+    DISPPARAMS args = {&badMonth, &put, 1, 1};
+    EXCEPINFO exception = {};
+    EXPECT_EQ(q->Invoke(7, IID_NULL, 0, DISPATCH_PROPERTYPUT, &args, nullptr, &exception, nullptr),
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(exception.scode, QRV_E_INVALIDVALUE);
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+}
+
+TEST_F(ObjectTest, VersionIsTheFileVersionOfTheModuleHoldingTheObject) {
+    BSTR version = nullptr;
+    ASSERT_EQ(q->get_Version(&version), S_OK);
+    EXPECT_STREQ(version, L"6.0.1.2");
+    SysFreeString(version);
+    SetNull();
+    ASSERT_EQ(q->get_Version(&version), S_OK);
+    EXPECT_STREQ(version, L"6.0.1.2");
+    SysFreeString(version);
+    EXPECT_EQ(q->get_Version(nullptr), E_POINTER);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include "tests/object/object_fixture.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+double Serial(int year, unsigned month, unsigned day, int hour, int minute, double second) {
+    using namespace std::chrono;
+    const auto days = (sys_days{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}} -
+                       sys_days{std::chrono::year{1899} / December / 30})
+                          .count();
+    const double fraction = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+    return days >= 0 ? days + fraction : days - fraction;
+}
+
+std::string DateText(const VARIANT& v) {
+    using namespace std::chrono;
+    if (V_VT(&v) == VT_NULL) {
+        return "NULL";
+    }
+    if (V_VT(&v) != VT_DATE) {
+        return "type " + std::to_string(V_VT(&v));
+    }
+    const year_month_day date{sys_days{year{1899} / December / 30} + days{static_cast<long>(std::trunc(V_DATE(&v)))}};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
+VARIANT DateArg(double serial) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_DATE;
+    V_DATE(&v) = serial;
+    return v;
+}
+
+VARIANT NullArg() {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_NULL;
+    return v;
+}
+
+VARIANT Omitted() {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_ERROR;
+    V_ERROR(&v) = DISP_E_PARAMNOTFOUND;
+    return v;
+}
+
+VARIANT I2Arg(short value) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_I2;
+    V_I2(&v) = value;
+    return v;
+}
+
+VARIANT I4Arg(LONG value) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_I4;
+    V_I4(&v) = value;
+    return v;
+}
+
+VARIANT R8Arg(double value) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_R8;
+    V_R8(&v) = value;
+    return v;
+}
+
+VARIANT BoolArg(bool value) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BOOL;
+    V_BOOL(&v) = value ? VARIANT_TRUE : VARIANT_FALSE;
+    return v;
+}
+
+TextArg::TextArg(const wchar_t* text) {
+    VariantInit(&v);
+    V_VT(&v) = VT_BSTR;
+    V_BSTR(&v) = SysAllocString(text);
+}
+
+TextArg::~TextArg() {
+    VariantClear(&v);
+}
+
+void ObjectTest::SetUp() {
+    q = new CQuorvel(host);
+}
+
+void ObjectTest::TearDown() {
+    if (q) {
+        EXPECT_EQ(q->Release(), 0u);
+    }
+    EXPECT_EQ(host.Live(), 0);
+}
+
+void ObjectTest::SetValue(double serial) {
+    ASSERT_EQ(q->put_Value(DateArg(serial)), S_OK);
+}
+
+void ObjectTest::SetNull() {
+    ASSERT_EQ(q->put_Value(NullArg()), S_OK);
+}
+
+double ObjectTest::ValueSerial() {
+    VARIANT v;
+    EXPECT_EQ(q->get_Value(&v), S_OK);
+    EXPECT_EQ(V_VT(&v), VT_DATE);
+    return V_DATE(&v);
+}

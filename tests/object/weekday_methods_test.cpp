@@ -1,0 +1,218 @@
+// Weekday steps, the time since midnight, and EnumWeekdays.
+#include "tests/object/object_fixture.h"
+
+#include <iterator>
+#include <vector>
+
+namespace {
+
+TEST_F(ObjectTest, WeekdayStepsStayInsideTheRange) {
+    static const struct {
+        bool next;
+        double date;
+        LONG weekday;
+        const char* expected;
+    } cases[] = {
+        {true, Serial(2003, 9, 12, 18), qrvFriday, "2003-09-19"},
+        {true, Serial(2003, 9, 12), qrvMonday, "2003-09-15"},
+        {false, Serial(2003, 9, 12), qrvFriday, "2003-09-05"},
+        {false, Serial(2003, 9, 12), qrvSaturday, "2003-09-06"},
+        {true, Serial(9999, 12, 31), qrvSunday, "NULL"},
+        {true, Serial(9999, 12, 31), qrvFriday, "NULL"},
+        {true, Serial(9999, 12, 30), qrvFriday, "9999-12-31"},
+        {false, Serial(100, 1, 1), qrvSaturday, "NULL"},
+        {false, Serial(100, 1, 2), qrvFriday, "0100-01-01"},
+        {false, -1.25, qrvSaturday, "1899-12-23"},
+    };
+    for (const auto& row : cases) {
+        VARIANT result;
+        VariantInit(&result);
+        const auto weekday = static_cast<qrvWeekdayConst>(row.weekday);
+        const HRESULT hr = row.next ? q->NextWeekday(DateArg(row.date), weekday, &result)
+                                    : q->PrevWeekday(DateArg(row.date), weekday, &result);
+        ASSERT_EQ(hr, S_OK);
+        EXPECT_EQ(DateText(result), row.expected) << (row.next ? "next " : "prev ") << row.date;
+        if (V_VT(&result) == VT_DATE) {
+            EXPECT_EQ(V_DATE(&result), static_cast<long>(V_DATE(&result))) << "midnight";
+        }
+    }
+    for (LONG bad : {0L, 8L, -1L}) {
+        VARIANT result;
+        VariantInit(&result);
+        EXPECT_EQ(q->NextWeekday(DateArg(37000), static_cast<qrvWeekdayConst>(bad), &result), QRV_E_INVALIDVALUE);
+        EXPECT_EQ(V_VT(&result), VT_NULL);
+        EXPECT_EQ(q->PrevWeekday(NullArg(), static_cast<qrvWeekdayConst>(bad), &result), QRV_E_INVALIDVALUE);
+    }
+}
+
+TEST_F(ObjectTest, SinceMidnightCountsSecondsOrWholeMinutes) {
+    static const struct {
+        double time;
+        LONG option, expected;
+    } cases[] = {
+        {Serial(1899, 12, 30, 10, 30, 45), qrvSecond, 37845},
+        {Serial(1899, 12, 30, 10, 30, 45), qrvMinute, 630},
+        {Serial(2003, 1, 1, 0, 0, 59), qrvMinute, 0},
+        {Serial(2003, 1, 1, 23, 59, 59), qrvSecond, 86399},
+        {Serial(2003, 1, 1, 23, 59, 59.6), qrvSecond, 0},
+        {-1.25, qrvSecond, 21600},
+    };
+    for (const auto& row : cases) {
+        LONG result = -99;
+        ASSERT_EQ(q->SinceMidnight(DateArg(row.time), static_cast<qrvSinceMidnightConst>(row.option), &result), S_OK);
+        EXPECT_EQ(result, row.expected) << row.time;
+    }
+    LONG result = 5;
+    EXPECT_EQ(q->SinceMidnight(DateArg(0.5), static_cast<qrvSinceMidnightConst>(2), &result), QRV_E_INVALIDVALUE);
+    EXPECT_EQ(result, -1);
+}
+
+struct Listed {
+    HRESULT hr;
+    LONG count;
+    VARTYPE type;
+    std::vector<std::string> dates;
+};
+
+Listed Enumerate(IQuorvel* q, VARIANT start, VARIANT end, LONG weekday, LONG weekOfMonth) {
+    Listed listed{};
+    VARIANT array;
+    VariantInit(&array);
+    listed.hr = q->EnumWeekdays(start, end, &array, static_cast<qrvWeekdayConst>(weekday),
+                                static_cast<qrvWeekOfMonthConst>(weekOfMonth), &listed.count);
+    listed.type = V_VT(&array);
+    if (listed.type == (VT_ARRAY | VT_DATE)) {
+        SAFEARRAY* dates = V_ARRAY(&array);
+        EXPECT_EQ(SafeArrayGetDim(dates), 1u);
+        LONG lower = -1, upper = -1;
+        SafeArrayGetLBound(dates, 1, &lower);
+        SafeArrayGetUBound(dates, 1, &upper);
+        EXPECT_EQ(lower, 0);
+        EXPECT_EQ(upper + 1, listed.count);
+        double* cells = nullptr;
+        SafeArrayAccessData(dates, reinterpret_cast<void**>(&cells));
+        for (LONG i = 0; i <= upper; ++i) {
+            listed.dates.push_back(DateText(DateArg(cells[i])));
+            EXPECT_EQ(cells[i], static_cast<long>(cells[i])) << "midnight";
+        }
+        SafeArrayUnaccessData(dates);
+        VariantClear(&array);
+    }
+    return listed;
+}
+
+TEST_F(ObjectTest, EnumWeekdaysSelectsOccurrencesInEachMonth) {
+    const double jan1 = Serial(2003, 1, 1), mar31 = Serial(2003, 3, 31);
+    static const struct {
+        double start, end;
+        LONG weekday, weekOfMonth;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {jan1, mar31, qrvMonday, qrv1stWeek + qrvLastWeek,
+         {"2003-01-06", "2003-01-27", "2003-02-03", "2003-02-24", "2003-03-03", "2003-03-31"}},
+        {mar31, jan1, qrvMonday, qrv1stWeek + qrvLastWeek,
+         {"2003-01-06", "2003-01-27", "2003-02-03", "2003-02-24", "2003-03-03", "2003-03-31"}},
+        {jan1, mar31, qrvMonday, qrvAllWeeks,
+         {"2003-01-06", "2003-01-13", "2003-01-20", "2003-01-27", "2003-02-03", "2003-02-10", "2003-02-17",
+          "2003-02-24", "2003-03-03", "2003-03-10", "2003-03-17", "2003-03-24", "2003-03-31"}},
+        {jan1, mar31, qrvMonday, qrv3rdWeek, {"2003-01-20", "2003-02-17", "2003-03-17"}},
+        {jan1, mar31, qrvMonday, qrv5thWeek, {"2003-03-31"}},
+        {Serial(2003, 1, 6, 15), Serial(2003, 1, 6, 8), qrvMonday, qrvAllWeeks, {"2003-01-06"}},
+        {Serial(2003, 1, 1), Serial(2003, 12, 31), qrvFriday, qrvLastWeek,
+         {"2003-01-31", "2003-02-28", "2003-03-28", "2003-04-25", "2003-05-30", "2003-06-27", "2003-07-25",
+          "2003-08-29", "2003-09-26", "2003-10-31", "2003-11-28", "2003-12-26"}},
+        {Serial(2004, 2, 1), Serial(2004, 2, 29), qrvSunday, qrv5thWeek, {"2004-02-29"}},
+        {Serial(2004, 2, 1), Serial(2004, 2, 29), qrvSunday, qrvLastWeek, {"2004-02-29"}},
+        {Serial(2004, 2, 1), Serial(2004, 2, 29), qrvSunday, qrv4thWeek, {"2004-02-22"}},
+        {Serial(9999, 12, 24), Serial(9999, 12, 31), qrvFriday, qrvAllWeeks, {"9999-12-24", "9999-12-31"}},
+        {Serial(100, 1, 1), Serial(100, 1, 8), qrvFriday, qrvAllWeeks, {"0100-01-01", "0100-01-08"}},
+    };
+    for (const auto& row : cases) {
+        const Listed listed = Enumerate(q, DateArg(row.start), DateArg(row.end), row.weekday, row.weekOfMonth);
+        ASSERT_EQ(listed.hr, S_OK);
+        EXPECT_EQ(listed.count, static_cast<LONG>(row.expected.size()));
+        EXPECT_EQ(listed.type, VT_ARRAY | VT_DATE);
+        EXPECT_EQ(listed.dates, row.expected) << "weekday " << row.weekday << " weeks " << row.weekOfMonth;
+    }
+}
+
+TEST_F(ObjectTest, EnumWeekdaysWithNothingKeptGivesNullAndZero) {
+    static const struct {
+        double start, end;
+        LONG weekday, weekOfMonth;
+    } cases[] = {
+        {Serial(2003, 1, 1), Serial(2003, 3, 31), qrvMonday, qrvNoWeeks},
+        {Serial(2003, 1, 1), Serial(2003, 3, 31), qrvMonday, 64},
+        {Serial(2003, 1, 1), Serial(2003, 3, 31), qrvMonday, 0x7FFFFF80},
+        {Serial(9999, 12, 31), Serial(9999, 12, 31), qrvMonday, qrvAllWeeks},
+        {Serial(2003, 1, 7), Serial(2003, 1, 12), qrvMonday, qrvAllWeeks},
+        {Serial(2004, 2, 1), Serial(2004, 2, 29), qrvMonday, qrv5thWeek},
+    };
+    for (const auto& row : cases) {
+        const Listed listed = Enumerate(q, DateArg(row.start), DateArg(row.end), row.weekday, row.weekOfMonth);
+        EXPECT_EQ(listed.hr, S_OK);
+        EXPECT_EQ(listed.count, 0);
+        EXPECT_EQ(listed.type, VT_NULL);
+    }
+}
+
+TEST_F(ObjectTest, EnumWeekdaysNeverWalksBeyondTheValidRange) {
+    // Every Friday from 0100-01-01 to 9999-12-31, both of which are Fridays.
+    const Listed all = Enumerate(q, DateArg(Serial(100, 1, 1)), DateArg(Serial(9999, 12, 31)), qrvFriday, qrvAllWeeks);
+    ASSERT_EQ(all.hr, S_OK);
+    EXPECT_EQ(all.count, 516558);
+    ASSERT_EQ(all.dates.size(), 516558u);
+    EXPECT_EQ(all.dates.front(), "0100-01-01");
+    EXPECT_EQ(all.dates.back(), "9999-12-31");
+
+    // Dates far outside the range, however far apart, list the same and no more.
+    static const double outside[][2] = {{-1e9, 1e9}, {-3e6, 3e6}, {1e9, -1e9}};
+    for (const auto& range : outside) {
+        const Listed wide = Enumerate(q, DateArg(range[0]), DateArg(range[1]), qrvFriday, qrvAllWeeks);
+        EXPECT_EQ(wide.hr, S_OK);
+        EXPECT_EQ(wide.count, 516558) << range[0] << ".." << range[1];
+    }
+    const Listed above = Enumerate(q, DateArg(3e6), DateArg(4e6), qrvFriday, qrvAllWeeks);
+    EXPECT_EQ(above.count, 0);
+    EXPECT_EQ(above.type, VT_NULL);
+    const Listed below = Enumerate(q, DateArg(-1e6), DateArg(-7e5), qrvFriday, qrvAllWeeks);
+    EXPECT_EQ(below.count, 0);
+}
+
+// Reserves every free stretch of the address space, so that no large block can be had.
+class AddressSpaceExhausted {
+public:
+    AddressSpaceExhausted() {
+        blocks_.reserve(65536);  // 2 GB in 64 KB pieces: the list itself must not need memory later
+        for (SIZE_T size = SIZE_T(1) << 30; size >= 64 * 1024; size /= 2) {
+            while (void* block = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS)) {
+                blocks_.push_back(block);
+            }
+        }
+    }
+    ~AddressSpaceExhausted() {
+        for (void* block : blocks_) {
+            VirtualFree(block, 0, MEM_RELEASE);
+        }
+    }
+
+private:
+    std::vector<void*> blocks_;
+};
+
+TEST_F(ObjectTest, EnumWeekdaysReportsOutOfMemory) {
+    HRESULT hr = S_OK;
+    LONG count = 5;
+    VARIANT array;
+    VariantInit(&array);
+    {
+        AddressSpaceExhausted exhausted;
+        hr = q->EnumWeekdays(DateArg(Serial(100, 1, 1)), DateArg(Serial(9999, 12, 31)), &array, qrvFriday,
+                             qrvAllWeeks, &count);
+    }
+    EXPECT_EQ(hr, E_OUTOFMEMORY);
+    EXPECT_EQ(count, -1);
+    EXPECT_EQ(V_VT(&array), VT_NULL);
+}
+
+}  // namespace
