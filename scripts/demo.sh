@@ -11,7 +11,9 @@ client="scripts/client.sh win32 $build/wineprefix"
 
 bash scripts/deps.sh
 echo "== building $build"
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+toolchain=()
+[ -f "$build/CMakeCache.txt" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake)
+cmake -S . -B "$build" "${toolchain[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target kalvor60 list_weekdays >/dev/null
 echo "== regsvr32 kalvor60.dll (first use of the prefix boots Wine, a few seconds)"
 $client register "$build/server/kalvor60.dll"
