@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -45,7 +46,7 @@ bool WaitFor(auto condition)
 class ShownAboutBox {
 public:
     ShownAboutBox()
-        : m_closed(CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_thread([this] {
+        : m_closed(CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_parked(SetCursorPos(0, 0)), m_thread([this] {
               m_threadId = GetCurrentThreadId();
               m_result = ShowAboutBox(GetModuleHandleA(nullptr));
               SetEvent(m_closed);
@@ -101,11 +102,100 @@ private:
     }
 
     HANDLE m_closed;
+    // The real mouse waits in a corner, away from the dialog, so that only the tests move the cursor.
+    BOOL m_parked;
     std::atomic<DWORD> m_threadId{0};
     HWND m_dialog = nullptr;
     HRESULT m_result = E_UNEXPECTED;
     std::thread m_thread;
 };
+
+// Points the shell's https association at about_open_recorder.exe (beside this program) while it lives, so
+// that ShellExecuteA really runs an association and no browser starts. Restores the association after.
+class ShellOpenRecorder {
+public:
+    ShellOpenRecorder()
+    {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        m_log = std::string(temp) + "kalvor-about-open-" + std::to_string(GetCurrentProcessId()) + ".txt";
+        DeleteFileA(m_log.c_str());
+        SetEnvironmentVariableA("KALVOR_OPEN_LOG", m_log.c_str());
+
+        char program[MAX_PATH] = {};
+        GetModuleFileNameA(nullptr, program, MAX_PATH);
+        std::string recorder = program;
+        recorder.replace(recorder.find_last_of('\\') + 1, std::string::npos, "about_open_recorder.exe");
+        const std::string command = "\"" + recorder + "\" \"%1\"";
+
+        RegCreateKeyExA(HKEY_CLASSES_ROOT, "https\\shell\\open\\command", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &m_key, nullptr);
+        char old[1024] = {};
+        DWORD size = sizeof old - 1;
+        m_hadCommand = RegQueryValueExA(m_key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(old), &size) ==
+                       ERROR_SUCCESS;
+        m_oldCommand = old;
+        m_installed = RegSetValueExA(m_key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                                     static_cast<DWORD>(command.size() + 1)) == ERROR_SUCCESS;
+    }
+
+    ~ShellOpenRecorder()
+    {
+        if (m_hadCommand)
+            RegSetValueExA(m_key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(m_oldCommand.c_str()),
+                           static_cast<DWORD>(m_oldCommand.size() + 1));
+        else
+            RegDeleteValueA(m_key, nullptr);
+        RegCloseKey(m_key);
+        DeleteFileA(m_log.c_str());
+    }
+
+    bool installed() const { return m_installed; }
+
+    // What the shell handed to the association; empty when nothing was opened in time.
+    std::string WaitForOpened() const
+    {
+        WaitFor([this] { return GetFileAttributesA(m_log.c_str()) != INVALID_FILE_ATTRIBUTES; });
+        std::string opened;
+        if (FILE* file = std::fopen(m_log.c_str(), "rb")) {
+            char buffer[512] = {};
+            opened.assign(buffer, std::fread(buffer, 1, sizeof buffer, file));
+            std::fclose(file);
+        }
+        return opened;
+    }
+
+private:
+    std::string m_log;
+    HKEY m_key = nullptr;
+    bool m_hadCommand = false;
+    bool m_installed = false;
+    std::string m_oldCommand;
+};
+
+// Shares the dialog thread's input state, so that GetCursor here reads the cursor the dialog sets.
+class SharedInput {
+public:
+    explicit SharedInput(DWORD thread) : m_thread(thread)
+    {
+        m_attached = AttachThreadInput(GetCurrentThreadId(), m_thread, TRUE);
+    }
+    ~SharedInput()
+    {
+        if (m_attached)
+            AttachThreadInput(GetCurrentThreadId(), m_thread, FALSE);
+    }
+    bool attached() const { return m_attached; }
+
+private:
+    DWORD m_thread;
+    BOOL m_attached;
+};
+
+LPARAM PointParam(POINT point)
+{
+    return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
+}
 
 TEST(AboutDialog, TemplateHeaderHasItsStylePositionAndSize)
 {
@@ -244,6 +334,71 @@ TEST(AboutDialog, ClosesWithEscEnterAndOk)
         EXPECT_EQ(box.result(), S_OK);
         EXPECT_FALSE(IsWindow(box.dialog()));
     }
+}
+
+TEST(AboutDialog, ShowsTheHandOverTheLinkEdgesIncludedAndRestoresThePreviousCursor)
+{
+    ShownAboutBox box;
+    ASSERT_NE(box.dialog(), nullptr);
+    SharedInput input(box.threadId());
+    ASSERT_TRUE(input.attached());
+    const HCURSOR hand = LoadCursorA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_HAND_CURSOR));
+    ASSERT_NE(hand, nullptr);
+    const HCURSOR previous = LoadCursorA(nullptr, MAKEINTRESOURCEA(32515));  // IDC_CROSS
+    const RECT link = box.ScreenRect(IDC_ABOUT_LINK);
+    const POINT away{link.left, link.bottom + 20};
+
+    struct Spot {
+        const char* name;
+        POINT point;
+        bool onLink;
+    };
+    const Spot spots[] = {
+        {"centre", {(link.left + link.right) / 2, (link.top + link.bottom) / 2}, true},
+        {"top left corner", {link.left, link.top}, true},
+        {"bottom right corner", {link.right, link.bottom}, true},
+        {"left of the link", {link.left - 1, link.top}, false},
+        {"above the link", {link.left, link.top - 1}, false},
+        {"right of the link", {link.right + 1, link.bottom}, false},
+        {"below the link", {link.right, link.bottom + 1}, false},
+    };
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(spot.name);
+        SendMessageA(box.dialog(), WM_NCHITTEST, 0, PointParam(away));
+        SetCursor(previous);
+        SendMessageA(box.dialog(), WM_NCHITTEST, 0, PointParam(spot.point));
+        EXPECT_EQ(GetCursor(), spot.onLink ? hand : previous);
+        if (spot.onLink) {
+            // Default cursor processing must not take the hand away while it is shown.
+            SendMessageA(box.dialog(), WM_SETCURSOR, reinterpret_cast<WPARAM>(box.dialog()),
+                         MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+            EXPECT_EQ(GetCursor(), hand);
+        }
+        SendMessageA(box.dialog(), WM_NCHITTEST, 0, PointParam(away));
+        EXPECT_EQ(GetCursor(), previous);
+    }
+}
+
+TEST(AboutDialog, ClickOnTheLinkClosesItAndOpensTheAddressWithTheShell)
+{
+    ShellOpenRecorder recorder;
+    ASSERT_TRUE(recorder.installed());
+    ShownAboutBox box;
+    ASSERT_NE(box.dialog(), nullptr);
+    const RECT link = box.ScreenRect(IDC_ABOUT_LINK);
+
+    POINT outside{link.right + 1, link.bottom};
+    ScreenToClient(box.dialog(), &outside);
+    PostMessageA(box.dialog(), WM_LBUTTONDOWN, MK_LBUTTON, PointParam(outside));
+    box.Sync();
+    EXPECT_TRUE(IsWindowVisible(box.dialog())) << "a click beside the link closed the dialog";
+
+    POINT corner{link.right, link.bottom};
+    ScreenToClient(box.dialog(), &corner);
+    PostMessageA(box.dialog(), WM_LBUTTONDOWN, MK_LBUTTON, PointParam(corner));
+    ASSERT_TRUE(box.WaitClosed());
+    EXPECT_EQ(box.result(), S_OK);
+    EXPECT_EQ(recorder.WaitForOpened(), kUrl);
 }
 
 } // namespace
