@@ -1,5 +1,6 @@
 // Local date, time and the first weekday of the environment's LC_TIME locale, on POSIX systems.
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 
 #if defined(__GLIBC__)
@@ -46,10 +47,12 @@ int32_t LocaleFirstWeekday() {
         return 1;
     }
     const int32_t first = static_cast<unsigned char>(nl_langinfo_l(_NL_TIME_FIRST_WEEKDAY, locale)[0]);
-    // A numeric item comes back in the bits of the returned pointer.
-    const auto packed = static_cast<int32_t>(
-        static_cast<uint32_t>(reinterpret_cast<uintptr_t>(nl_langinfo_l(_NL_TIME_WEEK_1STDAY, locale))));
+    // A numeric item comes back in the first bytes of the returned pointer itself (glibc's value union).
+    const char* item = nl_langinfo_l(_NL_TIME_WEEK_1STDAY, locale);
+    uint32_t word = 0;
+    std::memcpy(&word, &item, sizeof word);
     freelocale(locale);
+    const auto packed = static_cast<int32_t>(word);
     const CivilDate referenceDay{static_cast<int16_t>(packed / 10000), static_cast<int16_t>(packed / 100 % 100),
                                  static_cast<int16_t>(packed % 100)};
     if (first < 1 || first > 7 || referenceDay.year < 1 || referenceDay.month < 1 || referenceDay.month > 12 ||
