@@ -25,21 +25,24 @@ const std::u16string& InstalledScript() {
     return script;
 }
 
+// The class key as Dump lists it, and as a path for MemoryRegistry.
+const std::string ClsidDump = "HKCR\\CLSID\\{" KALVOR_CLSID "}";
+const std::u16string ClsidPath = u"HKCR\\CLSID\\{" KALVOR_CLSID u"}";
+
 // What the script leaves in an empty registry, as MemoryRegistry::Dump lists it.
 std::string RegisteredEntries(const std::string& module, const std::string& extraClsidKeys = "") {
-    const std::string clsid = std::string("HKCR\\CLSID\\{") + KALVOR_CLSID + "}";
     return "HKCR\n"
            "HKCR\\CLSID\n" + extraClsidKeys +
-           clsid + "\n" +
-           clsid + " @ = Mirabo Kalvor Object 6.0\n" +
-           clsid + "\\InprocServer32\n" +
-           clsid + "\\InprocServer32 @ = " + module + "\n" +
-           clsid + "\\InprocServer32 [ThreadingModel] = Apartment\n" +
-           clsid + "\\ProgID\n" +
-           clsid + "\\ProgID @ = Mirabo.Kalvor6.6\n" +
-           clsid + "\\Programmable\n" +
-           clsid + "\\VersionIndependentProgID\n" +
-           clsid + "\\VersionIndependentProgID @ = Mirabo.Kalvor6\n"
+           ClsidDump + "\n" +
+           ClsidDump + " @ = Mirabo Kalvor Object 6.0\n" +
+           ClsidDump + "\\InprocServer32\n" +
+           ClsidDump + "\\InprocServer32 @ = " + module + "\n" +
+           ClsidDump + "\\InprocServer32 [ThreadingModel] = Apartment\n" +
+           ClsidDump + "\\ProgID\n" +
+           ClsidDump + "\\ProgID @ = Mirabo.Kalvor6.6\n" +
+           ClsidDump + "\\Programmable\n" +
+           ClsidDump + "\\VersionIndependentProgID\n" +
+           ClsidDump + "\\VersionIndependentProgID @ = Mirabo.Kalvor6\n"
            "HKCR\\Mirabo.Kalvor6\n"
            "HKCR\\Mirabo.Kalvor6 @ = Mirabo Kalvor Object 6.0\n"
            "HKCR\\Mirabo.Kalvor6\\CLSID\n"
@@ -52,8 +55,6 @@ std::string RegisteredEntries(const std::string& module, const std::string& extr
            "HKCR\\Mirabo.Kalvor6.6\\CLSID @ = {" KALVOR_CLSID "}\n"
            "HKCU\n";
 }
-
-const std::u16string ClsidPath = u"HKCR\\CLSID\\{" KALVOR_CLSID u"}";
 
 class RegistryScriptTest : public ::testing::Test {
 protected:
@@ -158,15 +159,14 @@ TEST_F(RegistryScriptTest, SubkeyTheScriptDoesNotNameKeepsItsKey) {
     registry.AddValue(u"HKCR\\Mirabo.Kalvor6\\Extra\\Deep", u"", u"someone else's");
     registry.AddKey(ClsidPath + u"\\InprocServer32\\Foreign");
     EXPECT_EQ(Unregister(), ScriptOk);
-    const std::string clsid = std::string("HKCR\\CLSID\\{") + KALVOR_CLSID + "}";
     EXPECT_EQ(registry.Dump(),
               "HKCR\n"
               "HKCR\\CLSID\n" +
-                  clsid + "\n" +
-                  clsid + " @ = Mirabo Kalvor Object 6.0\n" +
-                  clsid + "\\InprocServer32\n" +
-                  clsid + "\\InprocServer32 @ = C:\\Program Files\\Mirabo\\kalvor60.dll\n" +
-                  clsid + "\\InprocServer32\\Foreign\n"
+                  ClsidDump + "\n" +
+                  ClsidDump + " @ = Mirabo Kalvor Object 6.0\n" +
+                  ClsidDump + "\\InprocServer32\n" +
+                  ClsidDump + "\\InprocServer32 @ = C:\\Program Files\\Mirabo\\kalvor60.dll\n" +
+                  ClsidDump + "\\InprocServer32\\Foreign\n"
                           "HKCR\\Mirabo.Kalvor6\n"
                           "HKCR\\Mirabo.Kalvor6 @ = Mirabo Kalvor Object 6.0\n"
                           "HKCR\\Mirabo.Kalvor6\\Extra\n"
