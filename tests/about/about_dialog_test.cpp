@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -191,6 +192,82 @@ private:
     DWORD m_thread;
     BOOL m_attached;
 };
+
+// The colours of a part of the screen, read back once.
+class ScreenCapture {
+public:
+    explicit ScreenCapture(RECT area) : m_area(area), m_width(area.right - area.left)
+    {
+        const LONG height = area.bottom - area.top;
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = m_width;
+        info.bmiHeader.biHeight = -height;  // top-down rows
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (bitmap) {
+            HGDIOBJ old = SelectObject(memory, bitmap);
+            BitBlt(memory, 0, 0, m_width, height, screen, area.left, area.top, SRCCOPY);
+            GdiFlush();
+            const auto* pixels = static_cast<const DWORD*>(bits);
+            m_pixels.assign(pixels, pixels + static_cast<size_t>(m_width) * height);
+            SelectObject(memory, old);
+            DeleteObject(bitmap);
+        }
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+    }
+
+    bool captured() const { return !m_pixels.empty(); }
+
+    // The colour at a point in screen coordinates.
+    COLORREF At(LONG x, LONG y) const
+    {
+        const DWORD pixel = m_pixels[static_cast<size_t>(y - m_area.top) * m_width + (x - m_area.left)];
+        return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);  // DIB order is 0x00RRGGBB
+    }
+
+    // How many pixels of `rect` (screen coordinates) have the colour.
+    int Count(RECT rect, COLORREF colour) const
+    {
+        int count = 0;
+        for (LONG y = rect.top; y < rect.bottom; ++y)
+            for (LONG x = rect.left; x < rect.right; ++x)
+                count += At(x, y) == colour;
+        return count;
+    }
+
+private:
+    RECT m_area;
+    LONG m_width;
+    std::vector<DWORD> m_pixels;
+};
+
+bool EndsWithPngEnd(const std::string& path)
+{
+    static const unsigned char end[] = {'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    unsigned char tail[sizeof end] = {};
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    const bool complete = std::fseek(file, -static_cast<long>(sizeof tail), SEEK_END) == 0 &&
+                          std::fread(tail, 1, sizeof tail, file) == sizeof tail &&
+                          std::memcmp(tail, end, sizeof end) == 0;
+    std::fclose(file);
+    return complete;
+}
+
+std::string UnixToWindowsPath(std::string path)
+{
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return "Z:" + path;
+}
 
 LPARAM PointParam(POINT point)
 {
@@ -399,6 +476,94 @@ TEST(AboutDialog, ClickOnTheLinkClosesItAndOpensTheAddressWithTheShell)
     ASSERT_TRUE(box.WaitClosed());
     EXPECT_EQ(box.result(), S_OK);
     EXPECT_EQ(recorder.WaitForOpened(), kUrl);
+}
+
+TEST(AboutDialog, PaintsTheCentredTitleWithInverseTailTheRuleAndTheLink)
+{
+    ShownAboutBox box;
+    ASSERT_NE(box.dialog(), nullptr);
+    RedrawWindow(box.dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    box.Sync();
+    RECT window{};
+    GetWindowRect(box.dialog(), &window);
+    const ScreenCapture screen(window);
+    ASSERT_TRUE(screen.captured());
+    const COLORREF black = RGB(0, 0, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    LOGBRUSH faceBrush{};
+    GetObjectA(reinterpret_cast<HBRUSH>(DefWindowProcA(box.dialog(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                       reinterpret_cast<LPARAM>(box.item(IDC_ABOUT_PRODUCT)))),
+               sizeof faceBrush, &faceBrush);
+    DeleteDC(dc);
+    const COLORREF face = faceBrush.lbColor;
+
+    // The rule fills its control's rectangle and nothing next to it.
+    const RECT rule = box.ScreenRect(IDC_ABOUT_RULE);
+    EXPECT_EQ(screen.Count(rule, black), (rule.right - rule.left) * (rule.bottom - rule.top));
+    EXPECT_EQ(screen.At((rule.left + rule.right) / 2, rule.top - 1), face);
+
+    // The link's text is in the link colour; no other static uses it.
+    EXPECT_GT(screen.Count(box.ScreenRect(IDC_ABOUT_LINK), kLinkColour), 0);
+    EXPECT_EQ(screen.Count(box.ScreenRect(IDC_ABOUT_PRODUCT), kLinkColour), 0);
+    EXPECT_EQ(screen.Count(box.ScreenRect(IDC_ABOUT_UPDATES), kLinkColour), 0);
+
+    // The title: black text, then a black band (the opaque tail) from the top of the area, with the tail's
+    // text in the face colour inside it; the whole centred in the area and within it.
+    const RECT area = box.ScreenRect(IDC_ABOUT_TITLE);
+    LONG firstInk = -1, lastInk = -1, bandStart = -1, bandEnd = -1;
+    bool faceInBand = false;
+    for (LONG x = area.left; x < area.right; ++x) {
+        const bool band = screen.At(x, area.top) == black;
+        bool ink = band;
+        for (LONG y = area.top; y < area.bottom; ++y) {
+            ink = ink || screen.At(x, y) == black;
+            faceInBand = faceInBand || (band && screen.At(x, y) == face);
+        }
+        if (ink) {
+            firstInk = firstInk < 0 ? x : firstInk;
+            lastInk = x;
+        }
+        if (band) {
+            bandStart = bandStart < 0 ? x : bandStart;
+            bandEnd = x;
+        }
+    }
+    ASSERT_GE(firstInk, area.left) << "nothing drawn in the title area";
+    ASSERT_GE(bandStart, 0) << "no inverse-video tail";
+    EXPECT_GT(bandStart, firstInk + 10) << "the head must come before the tail";
+    EXPECT_EQ(bandEnd, lastInk) << "the tail ends the title";
+    EXPECT_TRUE(faceInBand) << "the tail's text is in the face colour";
+    const LONG leftMargin = firstInk - area.left;
+    const LONG rightMargin = area.right - 1 - lastInk;
+    EXPECT_GT(leftMargin, 0);
+    EXPECT_GT(rightMargin, 0);
+    EXPECT_LE(std::abs(leftMargin - rightMargin), 4) << "left " << leftMargin << ", right " << rightMargin;
+}
+
+// The build asks for a picture of the dialog through KALVOR_SCREENSHOT (a Unix path) and names the
+// program that takes it in KALVOR_IMPORT (ImageMagick's import); Wine runs Unix programs directly.
+TEST(AboutDialog, LeavesAScreenshotWhereTheBuildAsks)
+{
+    const char* shot = std::getenv("KALVOR_SCREENSHOT");
+    const char* import = std::getenv("KALVOR_IMPORT");
+    if (!shot || !import)
+        GTEST_SKIP() << "KALVOR_SCREENSHOT and KALVOR_IMPORT are not set";
+    ShownAboutBox box;
+    ASSERT_NE(box.dialog(), nullptr);
+    RedrawWindow(box.dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    box.Sync();
+    const std::string target = UnixToWindowsPath(shot);
+    DeleteFileA(target.c_str());
+    std::string command = std::string("import -window root \"") + shot + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(CreateProcessA(UnixToWindowsPath(import).c_str(), command.data(), nullptr, nullptr, FALSE, 0,
+                               nullptr, nullptr, &startup, &process));
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    // A Unix process gives no handle to wait on: the picture is complete once its last chunk, IEND, is written.
+    EXPECT_TRUE(WaitFor([&target] { return EndsWithPngEnd(target); })) << target;
 }
 
 } // namespace
