@@ -61,17 +61,27 @@ namespace {
 
 // Calls visit(d) for every day d of the weekday of first, from first to last in steps of a week,
 // that WeekOfMonth selects: bit n-1 for the nth occurrence in its month, qrvLastWeek for the last one.
-// first and last lie within 0100-01-01..9999-12-31, so every month met is a whole, valid month.
+// first and last lie within 0100-01-01..9999-12-31, so every month met is a whole, valid month; a week's
+// step never skips one, so the month bounds advance a month at a time instead of being looked up.
 template <typename Visit>
 void VisitSelectedDays(DayNumber first, DayNumber last, int32_t weekOfMonth, Visit visit) {
     const uint32_t occurrences = static_cast<uint32_t>(weekOfMonth);
-    DayNumber monthFirst = 0;
-    DayNumber monthLast = NoDay;
+    const CivilDate start = CivilFromDay(first);
+    int32_t year = start.year;
+    int32_t month = start.month;
+    DayNumber monthFirst = first - (start.day - 1);
+    auto monthLength = [&] {
+        return DaysInMonth(static_cast<int16_t>(month)) + (month == 2 && IsLeapYear(static_cast<int16_t>(year)) ? 1 : 0);
+    };
+    DayNumber monthLast = monthFirst + monthLength() - 1;
     for (DayNumber d = first; d <= last; d += 7) {
         if (d > monthLast) {
-            const DayBounds month = PeriodBounds(d, PeriodMonth, 1);
-            monthFirst = month.first;
-            monthLast = month.last;
+            monthFirst = monthLast + 1;
+            if (++month > 12) {
+                month = 1;
+                ++year;
+            }
+            monthLast = monthFirst + monthLength() - 1;
         }
         // The week of the month in 7-day blocks from the 1st: the occurrence 1..5 of this weekday.
         const int32_t occurrence = (d - monthFirst) / 7 + 1;

@@ -1,6 +1,7 @@
 // Weekday steps, the time since midnight, and EnumWeekdays.
 #include "tests/object/object_fixture.h"
 
+#include <chrono>
 #include <iterator>
 #include <vector>
 
@@ -133,6 +134,46 @@ TEST_F(ObjectTest, EnumWeekdaysSelectsOccurrencesInEachMonth) {
         EXPECT_EQ(listed.count, static_cast<LONG>(row.expected.size()));
         EXPECT_EQ(listed.type, VT_ARRAY | VT_DATE);
         EXPECT_EQ(listed.dates, row.expected) << "weekday " << row.weekday << " weeks " << row.weekOfMonth;
+    }
+}
+
+// Every weekday and selection over ranges with leap and common Februaries and century years, against
+// a day-by-day walk of std::chrono's calendar.
+TEST_F(ObjectTest, EnumWeekdaysAgreesWithADayByDayWalk) {
+    using namespace std::chrono;
+    static const year_month_day ranges[][2] = {{year{1999} / 12 / 3, year{2005} / 3 / 30},
+                                               {year{2099} / 11 / 1, year{2101} / 3 / 31},
+                                               {year{100} / 1 / 1, year{100} / 12 / 31},
+                                               {year{9999} / 1 / 1, year{9999} / 12 / 31}};
+    static const LONG selections[] = {qrv1stWeek, qrv2ndWeek, qrv3rdWeek, qrv4thWeek, qrv5thWeek, qrvLastWeek,
+                                      qrv1stWeek + qrvLastWeek, qrv5thWeek + qrvLastWeek, 63, qrvAllWeeks};
+    const sys_days epoch{year{1899} / December / 30};
+    for (const auto& range : ranges) {
+        for (LONG weekday = 1; weekday <= 7; ++weekday) {
+            for (LONG selection : selections) {
+                std::vector<std::string> expected;
+                for (sys_days day{range[0]}; day <= sys_days{range[1]}; day += days{1}) {
+                    const year_month_day date{day};
+                    if (static_cast<LONG>(std::chrono::weekday{day}.c_encoding()) + 1 != weekday) {
+                        continue;
+                    }
+                    const unsigned dom = static_cast<unsigned>(date.day());
+                    const unsigned monthLength = static_cast<unsigned>((date.year() / date.month() / last).day());
+                    const unsigned occurrence = (dom - 1) / 7 + 1;
+                    const bool lastOne = dom + 7 > monthLength;
+                    if ((static_cast<uint32_t>(selection) >> (occurrence - 1) & 1u) ||
+                        ((selection & qrvLastWeek) && lastOne)) {
+                        expected.push_back(DateText(DateArg(static_cast<double>((day - epoch).count()))));
+                    }
+                }
+                const double start = static_cast<double>((sys_days{range[0]} - epoch).count());
+                const double end = static_cast<double>((sys_days{range[1]} - epoch).count());
+                const Listed listed = Enumerate(q, DateArg(start), DateArg(end), weekday, selection);
+                ASSERT_EQ(listed.hr, S_OK);
+                ASSERT_EQ(listed.dates, expected) << "weekday " << weekday << " selection " << selection
+                                                  << " from " << DateText(DateArg(start));
+            }
+        }
     }
 }
 

@@ -1,0 +1,127 @@
+// Figures for the date object called through its vtable, as an early-bound client calls it.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "object/quorvel.h"
+
+namespace {
+
+// Serves no type information: the benchmark calls only through the vtable.
+struct BenchHost final : QuorvelHost {
+    void ObjectCreated() override {}
+    void ObjectDestroyed() override {}
+    HRESULT FetchTypeInfo(LCID, ITypeInfo** ppTInfo) override {
+        *ppTInfo = nullptr;
+        return E_NOTIMPL;
+    }
+};
+
+double Seconds() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+PROCESS_MEMORY_COUNTERS Memory() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters;
+}
+
+VARIANT Date(double serial) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_DATE;
+    V_DATE(&v) = serial;
+    return v;
+}
+
+volatile LONG sink;
+
+template <typename Call>
+void CallsPerSecond(const char* name, Call call) {
+    constexpr int calls = 2000000;
+    const double start = Seconds();
+    for (int i = 0; i < calls; ++i) {
+        sink = call(i);
+    }
+    const double elapsed = Seconds() - start;
+    std::printf("%-28s %12.0f calls/s  %7.1f ns/call\n", name, calls / elapsed, elapsed / calls * 1e9);
+}
+
+constexpr double kFirstFriday = -657434.0;  // 0100-01-01
+constexpr double kLastFriday = 2958465.0;   // 9999-12-31
+constexpr LONG kAllFridays = 516558;
+
+}  // namespace
+
+int main() {
+    BenchHost host;
+    IQuorvel* q = new CQuorvel(host);
+    q->put_Value(Date(37756.5));
+
+    // The largest list first, while the process peak still reflects only this call.
+    // Wine reports the working-set peak from the process's resident high-water mark.
+    const SIZE_T baseline = Memory().PeakWorkingSetSize;
+    double best = 1e9;
+    LONG count = 0;
+    for (int round = 0; round < 10; ++round) {
+        VARIANT array;
+        VariantInit(&array);
+        const double start = Seconds();
+        q->EnumWeekdays(Date(kFirstFriday), Date(kLastFriday), &array, qrvFriday, qrvAllWeeks, &count);
+        best = std::min(best, Seconds() - start);
+        VariantClear(&array);
+    }
+    const SIZE_T enumPeak = Memory().PeakWorkingSetSize - baseline;
+
+    double fillBest = 1e9;
+    for (int round = 0; round < 10; ++round) {
+        const double start = Seconds();
+        std::unique_ptr<double[]> plain(new double[kAllFridays]);
+        for (LONG i = 0; i < kAllFridays; ++i) {
+            plain[i] = kFirstFriday + 7.0 * i;
+        }
+        sink = static_cast<LONG>(plain[kAllFridays - 1]);
+        fillBest = std::min(fillBest, Seconds() - start);
+    }
+
+    std::printf("EnumWeekdays, all Fridays 0100..9999: %ld dates in %.2f ms (best of 10), peak working set +%.1f MB\n",
+                static_cast<long>(count), best * 1e3, enumPeak / 1048576.0);
+    std::printf("plain fill of %ld doubles (new + loop):  %.2f ms (best of 10), %.1f MB; ratio %.2f\n",
+                static_cast<long>(kAllFridays), fillBest * 1e3, kAllFridays * 8 / 1048576.0, best / fillBest);
+
+    CallsPerSecond("get_FiscalQuarter", [q](int) {
+        qrvQuarterConst quarter;
+        q->get_FiscalQuarter(&quarter);
+        return static_cast<LONG>(quarter);
+    });
+    CallsPerSecond("DayInfo (fiscal, year)", [q](int i) {
+        short day;
+        q->DayInfo(Date(37000.0 + (i & 1023)), qrvFiscalYear, qrvInfoYear, &day);
+        return static_cast<LONG>(day);
+    });
+    CallsPerSecond("MonthTable", [q](int i) {
+        short cell;
+        q->get_MonthTable(static_cast<short>(i % 42), &cell);
+        return static_cast<LONG>(cell);
+    });
+    CallsPerSecond("Match", [q](int i) {
+        qrvDateMatchConst matched;
+        q->Match(Date(37756.25), Date(37000.5 + (i & 1023)), &matched);
+        return static_cast<LONG>(matched);
+    });
+    q->Release();
+    return 0;
+}
