@@ -31,7 +31,9 @@ HRESULT CreateQuorvelInstance(IUnknown* outer, REFIID riid, void** ppv) {
     if (outer) return CQuorvelAggregate::Create(host, outer, riid, ppv);
     auto* object = new (std::nothrow) CQuorvel(host);
     if (!object) return E_OUTOFMEMORY;
+    // A new object holds one reference for its creator; dropping it after the lookup leaves the
+    // caller's reference alone, or destroys the object when the lookup failed.
     const HRESULT hr = object->QueryInterface(riid, ppv);
-    if (FAILED(hr)) delete object;
+    object->Release();
     return hr;
 }

@@ -1,0 +1,22 @@
+# Tests of kalvor60.dll as clients see it, all under Wine except the file facts read with objdump.
+add_test(NAME dll_facts
+  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${KALVOR_OBJDUMP} -DDLL=$<TARGET_FILE:kalvor60>
+          -P ${CMAKE_CURRENT_LIST_DIR}/dll_facts.cmake)
+
+add_library(kalvor_dll_under_test STATIC ${CMAKE_CURRENT_LIST_DIR}/dll_under_test.cpp)
+target_compile_definitions(kalvor_dll_under_test PRIVATE "KALVOR_DLL_PATH=\"$<TARGET_FILE:kalvor60>\"")
+target_link_libraries(kalvor_dll_under_test PUBLIC kalvor_interface ole32 oleaut32 uuid version)
+add_dependencies(kalvor_dll_under_test kalvor60)
+
+foreach(test IN ITEMS class_object resources typelib)
+  kalvor_add_test(dll_${test}_test ${CMAKE_CURRENT_LIST_DIR}/${test}_test.cpp)
+  target_link_libraries(dll_${test}_test PRIVATE kalvor_dll_under_test)
+endforeach()
+
+# Registers and unregisters the DLL, so it gets a Wine prefix of its own: tests that rely on the
+# registration in the shared prefix never see it vanish.
+add_executable(dll_late_binding_test ${CMAKE_CURRENT_LIST_DIR}/late_binding_test.cpp)
+target_link_libraries(dll_late_binding_test PRIVATE kalvor_dll_under_test GTest::gtest GTest::gtest_main)
+add_test(NAME dll_late_binding_test
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine.sh ${KALVOR_WINEARCH} ${PROJECT_BINARY_DIR}/wineprefix-late-binding
+          $<TARGET_FILE:dll_late_binding_test>)

@@ -1,0 +1,20 @@
+// The kalvor60.dll of this build tree, loaded into the test program like any client loads it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+struct DllExports {
+    HMODULE module = nullptr;
+    HRESULT(STDAPICALLTYPE* canUnloadNow)() = nullptr;
+    HRESULT(STDAPICALLTYPE* getClassObject)(REFCLSID, REFIID, void**) = nullptr;
+    HRESULT(STDAPICALLTYPE* registerServer)() = nullptr;
+    HRESULT(STDAPICALLTYPE* unregisterServer)() = nullptr;
+};
+
+// The DLL's full Windows path.
+std::wstring DllPath();
+// Loads the DLL on the first call; every member is null when it cannot be loaded.
+const DllExports& Dll();
+std::string Narrow(const wchar_t* text);

@@ -1,0 +1,260 @@
+// Late binding through IDispatch over the registered type library, and the life of the cached type
+// information. Runs in a Wine prefix of its own, since it registers and unregisters the DLL.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "com_ref.h"
+#include "dll_under_test.h"
+#include "iquorvel.h"
+
+namespace {
+
+constexpr HRESULT kInvalidValue = static_cast<HRESULT>(0x800A017C);
+
+VARIANT DateVariant(DATE date) {
+    VARIANT value;
+    VariantInit(&value);
+    V_VT(&value) = VT_DATE;
+    V_DATE(&value) = date;
+    return value;
+}
+
+HRESULT PutProperty(IDispatch* object, DISPID id, VARIANT value, EXCEPINFO* exception = nullptr) {
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS params{&value, &named, 1, 1};
+    return object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, exception, nullptr);
+}
+
+HRESULT GetProperty(IDispatch* object, DISPID id, VARIANT* result) {
+    DISPPARAMS none{};
+    return object->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, result, nullptr, nullptr);
+}
+
+DISPID DispidOf(IDispatch* object, const wchar_t* name) {
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    DISPID id = DISPID_UNKNOWN;
+    return SUCCEEDED(object->GetIDsOfNames(IID_NULL, names, 1, 0, &id)) ? id : DISPID_UNKNOWN;
+}
+
+// The quarter of the fiscal year that starts in April, the object's default first month.
+LONG FiscalQuarterOf(DATE date) {
+    SYSTEMTIME civil{};
+    VariantTimeToSystemTime(date, &civil);
+    return (civil.wMonth + 8) % 12 / 3 + 1;
+}
+
+class LateBindingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    static void TearDownTestSuite() { CoUninitialize(); }
+
+    void SetUp() override {
+        ASSERT_NE(nullptr, Dll().registerServer);
+        ASSERT_EQ(S_OK, Dll().registerServer());
+    }
+    void TearDown() override {
+        factory_.Reset();
+        EXPECT_EQ(S_OK, Dll().canUnloadNow());
+    }
+
+    void GetFactory() { ASSERT_EQ(S_OK, Dll().getClassObject(CLSID_Quorvel, IID_IClassFactory, factory_.PutVoid())); }
+    void Create(ComRef<IDispatch>& object) {
+        if (!factory_) GetFactory();
+        ASSERT_EQ(S_OK, factory_->CreateInstance(nullptr, IID_IDispatch, object.PutVoid()));
+    }
+    static HRESULT LoadRegisteredLibrary() {
+        ComRef<ITypeLib> library;
+        return LoadRegTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, library.Put());
+    }
+
+    ComRef<IClassFactory> factory_;
+};
+
+// Several apartments create objects, call them late-bound and release them at once; the class object is
+// shared, each object and the type information are not harmed by the others.
+TEST_F(LateBindingTest, ApartmentsAtOnce) {
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 40;
+    std::atomic<int> ready{0};
+    std::atomic<int> failures{0};
+    std::vector<IUnknown*> classObjects(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+            ++ready;
+            while (ready < kThreads) std::this_thread::yield();
+            for (int round = 0; round < kRounds; ++round) {
+                ComRef<IClassFactory> factory;
+                ComRef<IDispatch> object;
+                HRESULT hr = round % 2
+                    ? CoCreateInstance(CLSID_Quorvel, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.PutVoid())
+                    : Dll().getClassObject(CLSID_Quorvel, IID_IClassFactory, factory.PutVoid());
+                if (SUCCEEDED(hr) && factory) {
+                    classObjects[t] = factory.Get();
+                    hr = factory->CreateInstance(nullptr, IID_IDispatch, object.PutVoid());
+                }
+                const DATE date = 36000.0 + t * 1000 + round * 29;
+                VARIANT quarter;
+                VariantInit(&quarter);
+                if (FAILED(hr) || PutProperty(object.Get(), DispidOf(object.Get(), L"Value"), DateVariant(date)) != S_OK ||
+                    GetProperty(object.Get(), DispidOf(object.Get(), L"FiscalQuarter"), &quarter) != S_OK ||
+                    V_VT(&quarter) != VT_I4 || V_I4(&quarter) != FiscalQuarterOf(date)) {
+                    ++failures;
+                }
+            }
+            CoUninitialize();
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(0, failures.load());
+    EXPECT_EQ(S_OK, Dll().canUnloadNow());
+    GetFactory();
+    for (IUnknown* classObject : classObjects) EXPECT_EQ(factory_.Get(), classObject);
+}
+
+TEST_F(LateBindingTest, DispatchMembers) {
+    ComRef<IDispatch> object;
+    Create(object);
+    UINT count = 0;
+    EXPECT_EQ(S_OK, object->GetTypeInfoCount(&count));
+    EXPECT_EQ(1u, count);
+
+    // Every index yields the one description, which the cache hands out with a reference each.
+    ComRef<ITypeInfo> first;
+    ComRef<ITypeInfo> fifth;
+    ASSERT_EQ(S_OK, object->GetTypeInfo(0, 0, first.Put()));
+    ASSERT_EQ(S_OK, object->GetTypeInfo(5, 0x0411, fifth.Put()));
+    EXPECT_EQ(first.Get(), fifth.Get());
+    TYPEATTR* attr = nullptr;
+    ASSERT_EQ(S_OK, first->GetTypeAttr(&attr));
+    EXPECT_TRUE(IsEqualGUID(IID_IQuorvel, attr->guid));
+    first->ReleaseTypeAttr(attr);
+
+    static const struct {
+        const wchar_t* name;
+        DISPID dispid;
+    } kNames[] = {{L"Value", 0}, {L"AboutBox", 34}, {L"Compare", 39}, {L"WeekInfo", 48}, {L"fiscalquarter", 12}};
+    for (const auto& row : kNames) EXPECT_EQ(row.dispid, DispidOf(object.Get(), row.name)) << Narrow(row.name);
+
+    // All names at once: the member and its parameters.
+    LPOLESTR names[] = {const_cast<LPOLESTR>(L"Compare"), const_cast<LPOLESTR>(L"Date2"),
+                        const_cast<LPOLESTR>(L"Date1")};
+    DISPID ids[3] = {};
+    EXPECT_EQ(S_OK, object->GetIDsOfNames(IID_NULL, names, 3, 0, ids));
+    EXPECT_EQ(39, ids[0]);
+    EXPECT_EQ(1, ids[1]);
+    EXPECT_EQ(0, ids[2]);
+    LPOLESTR unknown[] = {const_cast<LPOLESTR>(L"NoSuchMember")};
+    EXPECT_EQ(DISP_E_UNKNOWNNAME, object->GetIDsOfNames(IID_NULL, unknown, 1, 0, ids));
+}
+
+TEST_F(LateBindingTest, InvokeRunsTheVtableMembers) {
+    ComRef<IDispatch> object;
+    Create(object);
+    ComRef<IQuorvel> early;
+    ASSERT_EQ(S_OK, object->QueryInterface(IID_IQuorvel, early.PutVoid()));
+
+    const DATE date = 45429.75;  // 2024-05-17 18:00
+    ASSERT_EQ(S_OK, PutProperty(object.Get(), DISPID_VALUE, DateVariant(date)));
+    VARIANT lateValue;
+    VARIANT earlyValue;
+    VariantInit(&lateValue);
+    VariantInit(&earlyValue);
+    ASSERT_EQ(S_OK, GetProperty(object.Get(), DISPID_VALUE, &lateValue));
+    ASSERT_EQ(S_OK, early->get_Value(&earlyValue));
+    EXPECT_EQ(VT_DATE, V_VT(&lateValue));
+    EXPECT_EQ(V_VT(&earlyValue), V_VT(&lateValue));
+    EXPECT_EQ(V_DATE(&earlyValue), V_DATE(&lateValue));
+
+    // Omitted arguments take their defaults: the next Sunday after the object's own date.
+    VARIANT next;
+    VariantInit(&next);
+    DISPPARAMS none{};
+    ASSERT_EQ(S_OK, object->Invoke(41, IID_NULL, 0, DISPATCH_METHOD, &none, &next, nullptr, nullptr));
+    ASSERT_EQ(VT_DATE, V_VT(&next));
+    EXPECT_EQ(45431.0, V_DATE(&next));
+
+    // A failing member reaches the client as an exception carrying its HRESULT; the error object that
+    // was pending on the thread is cleared first.
+    ComRef<IErrorInfo> stale;
+    CreateErrorInfo(reinterpret_cast<ICreateErrorInfo**>(stale.Put()));
+    SetErrorInfo(0, stale.Get());
+    VARIANT month;
+    VariantInit(&month);
+    V_VT(&month) = VT_I4;
+    V_I4(&month) = 13;
+    EXCEPINFO exception{};
+    EXPECT_EQ(DISP_E_EXCEPTION, PutProperty(object.Get(), 7, month, &exception));
+    EXPECT_EQ(kInvalidValue, exception.scode);
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+    ComRef<IErrorInfo> pending;
+    EXPECT_EQ(S_FALSE, GetErrorInfo(0, pending.Put()));
+}
+
+// The description stays cached while any object lives, plain or aggregated, and is dropped with the last
+// one; a failed creation leaves no place behind. Unregistering shows which: only a load fails.
+TEST_F(LateBindingTest, CacheFollowsTheLiveObjects) {
+    ComRef<IDispatch> plain;
+    Create(plain);
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(S_OK, GetProperty(plain.Get(), DISPID_VALUE, &result));
+
+    ASSERT_EQ(S_OK, Dll().unregisterServer());
+    const HRESULT notRegistered = LoadRegisteredLibrary();
+    ASSERT_TRUE(FAILED(notRegistered));
+
+    // An outer object that lives on the stack and leaves the aggregate's life to its own IUnknown.
+    struct : IUnknown {
+        STDMETHODIMP QueryInterface(REFIID, void** ppv) override {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+        STDMETHODIMP_(ULONG) Release() override { return 1; }
+    } outer;
+    ComRef<IUnknown> aggregate;
+    GetFactory();
+    ASSERT_EQ(S_OK, factory_->CreateInstance(&outer, IID_IUnknown, aggregate.PutVoid()));
+    ComRef<IDispatch> aggregated;
+    ASSERT_EQ(S_OK, aggregate->QueryInterface(IID_IDispatch, aggregated.PutVoid()));
+    ComRef<IUnknown> refused;
+    EXPECT_EQ(E_NOINTERFACE, factory_->CreateInstance(nullptr, IID_IClassFactory, refused.PutVoid()));
+
+    plain.Reset();
+    EXPECT_EQ(S_OK, GetProperty(aggregated.Get(), DISPID_VALUE, &result));
+    aggregated.Reset();
+    aggregate.Reset();
+
+    // Every object is gone: the next one loads afresh, which fails while unregistered, on every call.
+    ComRef<IDispatch> fresh;
+    Create(fresh);
+    EXPECT_EQ(notRegistered, GetProperty(fresh.Get(), DISPID_VALUE, &result));
+    ComRef<ITypeInfo> info;
+    EXPECT_EQ(notRegistered, fresh->GetTypeInfo(0, 0, info.Put()));
+    EXPECT_EQ(nullptr, info.Get());
+    EXPECT_EQ(DISPID_UNKNOWN, DispidOf(fresh.Get(), L"Value"));
+
+    // The vtable does not depend on the registration.
+    ComRef<IQuorvel> early;
+    ASSERT_EQ(S_OK, fresh->QueryInterface(IID_IQuorvel, early.PutVoid()));
+    EXPECT_EQ(S_OK, early->put_Value(DateVariant(45429.0)));
+    short year = 0;
+    EXPECT_EQ(S_OK, early->get_Year(&year));
+    EXPECT_EQ(2024, year);
+
+    ASSERT_EQ(S_OK, Dll().registerServer());
+    EXPECT_EQ(S_OK, GetProperty(fresh.Get(), DISPID_VALUE, &result));
+    EXPECT_EQ(VT_DATE, V_VT(&result));
+}
+
+}  // namespace

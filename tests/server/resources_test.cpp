@@ -1,0 +1,69 @@
+// What kalvor60.dll carries besides code: the registry script as installers' tools expect it, the
+// version resource, and the About dialog's template and cursor.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string_view>
+
+#include "dll_under_test.h"
+
+namespace {
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        data_ = LoadLibraryExW(DllPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(nullptr, data_);
+    }
+    void TearDown() override { FreeLibrary(data_); }
+
+    std::string_view Resource(LPCWSTR type, WORD id) {
+        HRSRC resource = FindResourceW(data_, MAKEINTRESOURCEW(id), type);
+        if (!resource) return {};
+        return {static_cast<const char*>(LockResource(LoadResource(data_, resource))), SizeofResource(data_, resource)};
+    }
+
+    HMODULE data_ = nullptr;
+};
+
+// ANSI text with CR LF line ends and tab indentation, and no terminating zero byte.
+TEST_F(ResourcesTest, RegistryScriptIsAnsiText) {
+    const std::string_view script = Resource(L"REGISTRY", 101);
+    ASSERT_FALSE(script.empty());
+    EXPECT_EQ(0u, script.find("HKCR"));
+    EXPECT_NE(std::string_view::npos, script.find("\r\n\t"));
+    EXPECT_NE(std::string_view::npos, script.find("%MODULE%"));
+    for (size_t i = 0; i < script.size(); ++i) {
+        ASSERT_NE('\0', script[i]) << i;
+        const bool lineFeedAfterReturn = script[i] != '\n' || (i > 0 && script[i - 1] == '\r');
+        const bool returnBeforeLineFeed = script[i] != '\r' || (i + 1 < script.size() && script[i + 1] == '\n');
+        ASSERT_TRUE(lineFeedAfterReturn && returnBeforeLineFeed) << i;
+    }
+}
+
+TEST_F(ResourcesTest, FileVersion) {
+    const std::wstring path = DllPath();
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
+    ASSERT_NE(0u, size);
+    std::string block(size, '\0');
+    ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, block.data()));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(MAKELONG(0, 6), fixed->dwFileVersionMS);
+    EXPECT_EQ(MAKELONG(2, 1), fixed->dwFileVersionLS);
+    EXPECT_EQ(static_cast<DWORD>(VFT_DLL), fixed->dwFileType);
+    wchar_t* text = nullptr;
+    ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\040904B0\\FileVersion",
+                               reinterpret_cast<void**>(&text), &length));
+    EXPECT_EQ("6.0.1.2", Narrow(text));
+}
+
+TEST_F(ResourcesTest, AboutDialogAndCursor) {
+    EXPECT_FALSE(Resource(MAKEINTRESOURCEW(5), 7012).empty());   // RT_DIALOG
+    EXPECT_FALSE(Resource(MAKEINTRESOURCEW(12), 7021).empty());  // RT_GROUP_CURSOR
+}
+
+}  // namespace

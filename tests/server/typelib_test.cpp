@@ -1,0 +1,448 @@
+// The type library carried by kalvor60.dll, read back through ITypeLib and ITypeInfo and compared with
+// the automation contract row by row: a wrong DISPID, slot, parameter, default or help entry fails here.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "com_ref.h"
+#include "dll_under_test.h"
+#include "iquorvel.h"
+
+namespace {
+
+enum class Kind { Get, Put, Method };
+
+struct MemberRow {
+    int slot;
+    const char* name;
+    Kind kind;
+    DISPID dispid;
+    const char* params;  // "[flags] type name; ...", as RenderParams writes them
+    DWORD helpContext;
+    const char* helpString;
+    bool hidden = false;
+};
+
+// Put accessors carry no help entries of their own; their rows repeat those of the get accessor, which is
+// what a lookup by DISPID answers.
+static const MemberRow kMembers[] = {
+    {7, "Value", Kind::Get, 0, "[out, retval] VARIANT pVal", 21229, "Returns/sets the date value in object."},
+    {8, "Value", Kind::Put, 0, "[in] VARIANT", 21229, "Returns/sets the date value in object."},
+    {9, "AMPM", Kind::Get, 1, "[out, retval] qrvAMPMConst pVal", 21201, "Returns if the current Value time is AM or PM. (Numeric expression)"},
+    {10, "Century", Kind::Get, 2, "[out, retval] short pVal", 21202, "Returns the year century of the date set in the Value property."},
+    {11, "DateSerial", Kind::Get, 3, "[out, retval] VARIANT pVal", 21203, "Returns/sets the underlying date value."},
+    {12, "DateSerial", Kind::Put, 3, "[in] VARIANT", 21203, "Returns/sets the underlying date value."},
+    {13, "Day", Kind::Get, 4, "[out, retval] short pVal", 21204, "Returns the day portion of a date."},
+    {14, "Era", Kind::Get, 5, "[out, retval] qrvEraConst pVal", 21205, "Returns the number of an era."},
+    {15, "EraYear", Kind::Get, 6, "[out, retval] short pVal", 21206, "Returns the era year."},
+    {16, "FirstMonth", Kind::Get, 7, "[out, retval] qrvMonthConst pVal", 21207, "Returns/sets the base month for the fiscal year."},
+    {17, "FirstMonth", Kind::Put, 7, "[in] qrvMonthConst", 21207, "Returns/sets the base month for the fiscal year."},
+    {18, "FiscalEra", Kind::Get, 8, "[out, retval] qrvEraConst pVal", 21208, "Returns a number of a fiscal era."},
+    {19, "FiscalEraYear", Kind::Get, 9, "[out, retval] short pVal", 21209, "Returns the fiscal era year."},
+    {20, "FiscalHalf", Kind::Get, 10, "[out, retval] qrvHalfConst pVal", 21210, "Returns which half of a fiscal year."},
+    {21, "FiscalMonth", Kind::Get, 11, "[out, retval] qrvMonthConst pVal", 21211, "Returns the fiscal month."},
+    {22, "FiscalQuarter", Kind::Get, 12, "[out, retval] qrvQuarterConst pVal", 21212, "Returns which quarter of a fiscal year."},
+    {23, "FiscalYear", Kind::Get, 13, "[out, retval] short pVal", 21213, "Returns the fiscal year."},
+    {24, "Half", Kind::Get, 14, "[out, retval] qrvHalfConst pVal", 21214, "Returns which half of the year."},
+    {25, "Hour", Kind::Get, 15, "[out, retval] short pVal", 21215, "Returns the hour portion of a time."},
+    {26, "Hour12Mode", Kind::Get, 16, "[out, retval] qrvHour12ModeConst pVal", 21216, "Returns/sets whether return Hour as 12:00:00 or 00:00:00."},
+    {27, "Hour12Mode", Kind::Put, 16, "[in] qrvHour12ModeConst", 21216, "Returns/sets whether return Hour as 12:00:00 or 00:00:00."},
+    {28, "Hour24", Kind::Get, 17, "[out, retval] short pVal", 21217, "Returns the hour of the time set in the Value property in 24-hour mode."},
+    {29, "IsLeapYear", Kind::Get, 18, "[out, retval] VARIANT_BOOL pVal", 21218, "Returns if year is a leap year."},
+    {30, "JulianDate", Kind::Get, 19, "[out, retval] long pVal", 21219, "Returns a Julian Date."},
+    {31, "MidnightMode", Kind::Get, 20, "[out, retval] qrvMidnightModeConst pVal", 21220, "Returns/sets if midnight should return as 24:00:00."},
+    {32, "MidnightMode", Kind::Put, 20, "[in] qrvMidnightModeConst", 21220, "Returns/sets if midnight should return as 24:00:00."},
+    {33, "Minute", Kind::Get, 21, "[out, retval] short pVal", 21221, "Returns the minute portion of a time."},
+    {34, "Month", Kind::Get, 22, "[out, retval] qrvMonthConst pVal", 21222, "Returns the month portion of a date."},
+    {35, "MonthTable", Kind::Get, 23, "[in] short nIndex; [out, retval] short pVal", 21223, "Returns a matrix table layout of the month."},
+    {36, "PosInMonth", Kind::Get, 24, "[out, retval] qrvPosInMonthConst pVal", 21224, "Returns the day position in month."},
+    {37, "Quarter", Kind::Get, 25, "[out, retval] qrvQuarterConst pVal", 21225, "Returns which quarter of the year."},
+    {38, "Second", Kind::Get, 26, "[out, retval] short pVal", 21226, "Returns the second portion of a time."},
+    {39, "StartOfWeek", Kind::Get, 27, "[out, retval] qrvWeekdayConst pVal", 21227, "Returns/sets the starting weekday."},
+    {40, "StartOfWeek", Kind::Put, 27, "[in] qrvWeekdayConst", 21227, "Returns/sets the starting weekday."},
+    {41, "TimeSerial", Kind::Get, 28, "[out, retval] VARIANT pVal", 21228, "Returns/sets the underlying time value."},
+    {42, "TimeSerial", Kind::Put, 28, "[in] VARIANT", 21228, "Returns/sets the underlying time value."},
+    {43, "ValueIsNull", Kind::Get, 29, "[out, retval] VARIANT_BOOL pVal", 21230, "Returns whether the date is set to NULL."},
+    {44, "Version", Kind::Get, 30, "[out, retval] BSTR pVal", 21232, "Returns the version no. of object."},
+    {45, "Weekday", Kind::Get, 31, "[out, retval] qrvWeekdayConst pVal", 21233, "Returns the day of week."},
+    {46, "WeekPattern", Kind::Get, 32, "[out, retval] qrvWeekPatternConst pVal", 21234, "Returns/sets the pattern how to determine a week."},
+    {47, "WeekPattern", Kind::Put, 32, "[in] qrvWeekPatternConst", 21234, "Returns/sets the pattern how to determine a week."},
+    {48, "Year", Kind::Get, 33, "[out, retval] short pVal", 21235, "Returns the year portion of a date."},
+    {49, "Compare", Kind::Method, 39, "[in, optional] VARIANT Date1; [in] VARIANT Date2; [out, retval] qrvCompareConst pVal", 21606, "Compare two dates/time whether they are the same."},
+    {50, "DayInfo", Kind::Method, 35, "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvTypeInfoConst TypeInfo; [out, retval] short pVal", 21602, "Returns a numeric day for the specified period."},
+    {51, "EndDate", Kind::Method, 36, "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvPeriodsConst Periods; [out, retval] VARIANT pDate", 21603, "Returns the ending date for the specified period."},
+    {52, "EnumWeekdays", Kind::Method, 37, "[in, optional] VARIANT StartDate; [in] VARIANT EndDate; [out] VARIANT Array; [in, default 1] qrvWeekdayConst Weekday; [in, default -1] qrvWeekOfMonthConst WeekOfMonth; [out, retval] long Count", 21604, "Returns an array of dates for the specific weekday in a range."},
+    {53, "InRange", Kind::Method, 38, "[in, optional] VARIANT Date; [in] VARIANT StartDate; [in] VARIANT EndDate; [out, retval] VARIANT_BOOL pVal", 21605, "Returns whether a date/time is within the specified range."},
+    {54, "Match", Kind::Method, 40, "[in, optional] VARIANT Date1; [in] VARIANT Date2; [out, retval] qrvDateMatchConst pVal", 21607, "Determine the differences between two dates/time."},
+    {55, "NextWeekday", Kind::Method, 41, "[in, optional] VARIANT Date; [in, default 1] qrvWeekdayConst Weekday; [out, retval] VARIANT pDate", 21608, "Returns a date for the coming specified weekday."},
+    {56, "PickDate", Kind::Method, 42, "[in, optional] VARIANT Date; [in] short nthDay; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvPeriodsConst Periods; [out, retval] VARIANT pDate", 21609, "Returns a date for the specified day."},
+    {57, "PrevWeekday", Kind::Method, 43, "[in, optional] VARIANT Date; [in, default 1] qrvWeekdayConst Weekday; [out, retval] VARIANT pDate", 21610, "Returns a date for the past specified weekday."},
+    {58, "SinceMidnight", Kind::Method, 44, "[in, optional] VARIANT Time; [in, default 0] qrvSinceMidnightConst Option; [out, retval] long pVal", 21611, "Returns how many seconds/minutes since midnight."},
+    {59, "StartDate", Kind::Method, 45, "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvPeriodsConst Periods; [out, retval] VARIANT pDate", 21612, "Returns the starting date for the specified period."},
+    {60, "TotalDays", Kind::Method, 46, "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvPeriodsConst Periods; [out, retval] short pVal", 21613, "Returns the number of days for the specified period."},
+    {61, "TotalWeeks", Kind::Method, 47, "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvPeriodsConst Periods; [in, default false] VARIANT_BOOL FullWeeksOnly; [out, retval] short pVal", 21614, "Returns the number of weeks for the specified period."},
+    {62, "WeekInfo", Kind::Method, 48, "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvTypeInfoConst TypeInfo; [out, retval] short pVal", 21615, "Returns the week number for a date."},
+    {63, "AboutBox", Kind::Method, 34, "", 10801, "Displays the About box for the control.", true},
+};
+
+struct EnumRow {
+    const char* name;
+    std::vector<std::pair<const char*, LONG>> constants;
+};
+
+static const EnumRow kEnums[] = {
+    {"qrvEraConst", {{"qrvMeiji", 0}, {"qrvTaisho", 1}, {"qrvShowa", 2}, {"qrvHeisei", 3}}},
+    {"qrvCompareConst", {{"qrvEqual", 0}, {"qrvGreater", 1}, {"qrvSmaller", 2}}},
+    {"qrvMonthConst", {{"qrvJanuary", 1}, {"qrvFebruary", 2}, {"qrvMarch", 3}, {"qrvApril", 4}, {"qrvMay", 5}, {"qrvJune", 6}, {"qrvJuly", 7}, {"qrvAugust", 8}, {"qrvSeptember", 9}, {"qrvOctober", 10}, {"qrvNovember", 11}, {"qrvDecember", 12}}},
+    {"qrvWeekdayConst", {{"qrvSunday", 1}, {"qrvMonday", 2}, {"qrvTuesday", 3}, {"qrvWednesday", 4}, {"qrvThursday", 5}, {"qrvFriday", 6}, {"qrvSaturday", 7}}},
+    {"qrvWeekOfMonthConst", {{"qrvAllWeeks", -1}, {"qrvNoWeeks", 0}, {"qrv1stWeek", 1}, {"qrv2ndWeek", 2}, {"qrv3rdWeek", 4}, {"qrv4thWeek", 8}, {"qrv5thWeek", 16}, {"qrvLastWeek", 32}}},
+    {"qrvHalfConst", {{"qrv1stHalfOfYear", 1}, {"qrv2ndHalfOfYear", 2}}},
+    {"qrvDateMatchConst", {{"qrvNomatch", 0}, {"qrvSmatched", 1}, {"qrvNmatched", 2}, {"qrvHmatched", 4}, {"qrvDmatched", 8}, {"qrvMmatched", 16}, {"qrvYmatched", 32}, {"qrvAllmatched", 64}}},
+    {"qrvPeriodsConst", {{"qrvYear", 0}, {"qrv1stHalf", 1}, {"qrv2ndHalf", 2}, {"qrv1stQuarter", 3}, {"qrv2ndQuarter", 4}, {"qrv3rdQuarter", 5}, {"qrv4thQuarter", 6}, {"qrvMonth", 7}}},
+    {"qrvPosInMonthConst", {{"qrvStartOfMonth", 1}, {"qrvMidOfMonth", 2}, {"qrvEndOfMonth", 3}}},
+    {"qrvQuarterConst", {{"qrv1stQuarterOfYear", 1}, {"qrv2ndQuarterOfYear", 2}, {"qrv3rdQuarterOfYear", 3}, {"qrv4thQuarterOfYear", 4}}},
+    {"qrvTypeInfoConst", {{"qrvInfoYear", 0}, {"qrvInfoHalf", 1}, {"qrvInfoQuarter", 2}, {"qrvInfoMonth", 3}}},
+    {"qrvWeekPatternConst", {{"qrvRow", 0}, {"qrvFullWeek", 1}}},
+    {"qrvYearTypeConst", {{"qrvNormalYear", 0}, {"qrvFiscalYear", 1}}},
+    {"qrvAMPMConst", {{"qrvAM", 0}, {"qrvPM", 1}}},
+    {"qrvHour12ModeConst", {{"qrvHour12As0", 0}, {"qrvHour0As12", 1}}},
+    {"qrvMidnightModeConst", {{"qrvMidnightAs0", 0}, {"qrvMidnightAs24", 1}}},
+    {"qrvSinceMidnightConst", {{"qrvSecond", 0}, {"qrvMinute", 1}}},
+};
+
+// Releases what ITypeInfo hands out for the life of a scope.
+struct TypeAttr {
+    ITypeInfo* info;
+    TYPEATTR* attr = nullptr;
+    explicit TypeAttr(ITypeInfo* i) : info(i) { info->GetTypeAttr(&attr); }
+    ~TypeAttr() {
+        if (attr) info->ReleaseTypeAttr(attr);
+    }
+};
+
+struct FuncDesc {
+    ITypeInfo* info;
+    FUNCDESC* desc = nullptr;
+    FuncDesc(ITypeInfo* i, UINT index) : info(i) { info->GetFuncDesc(index, &desc); }
+    ~FuncDesc() {
+        if (desc) info->ReleaseFuncDesc(desc);
+    }
+};
+
+struct Documentation {
+    BSTR name = nullptr;
+    BSTR helpString = nullptr;
+    DWORD helpContext = 0xFFFFFFFF;
+    BSTR helpFile = nullptr;
+    ~Documentation() {
+        SysFreeString(name);
+        SysFreeString(helpString);
+        SysFreeString(helpFile);
+    }
+};
+
+std::string TypeName(ITypeInfo* info, const TYPEDESC& type) {
+    switch (type.vt) {
+    case VT_I2: return "short";
+    case VT_I4: return "long";
+    case VT_BOOL: return "VARIANT_BOOL";
+    case VT_BSTR: return "BSTR";
+    case VT_VARIANT: return "VARIANT";
+    case VT_PTR: return TypeName(info, *type.lptdesc) + "*";
+    case VT_USERDEFINED: {
+        ComRef<ITypeInfo> referenced;
+        if (FAILED(info->GetRefTypeInfo(type.hreftype, referenced.Put()))) return "?";
+        Documentation doc;
+        referenced->GetDocumentation(MEMBERID_NIL, &doc.name, nullptr, nullptr, nullptr);
+        return Narrow(doc.name);
+    }
+    default: return "vt" + std::to_string(type.vt);
+    }
+}
+
+std::string DefaultText(const VARIANT& value) {
+    switch (V_VT(&value)) {
+    case VT_BOOL: return V_BOOL(&value) ? "true" : "false";
+    case VT_I4: return std::to_string(V_I4(&value));
+    case VT_I2: return std::to_string(V_I2(&value));
+    default: return "vt" + std::to_string(V_VT(&value));
+    }
+}
+
+// Writes the parameters as the contract lists them: an [out] parameter shows the type it points to, an
+// optional one without default is "optional", one with a default "default v".
+std::string RenderParams(ITypeInfo* info, const FUNCDESC& func) {
+    BSTR names[16] = {};
+    UINT nameCount = 0;
+    info->GetNames(func.memid, names, 16, &nameCount);
+    std::string text;
+    for (SHORT i = 0; i < func.cParams; ++i) {
+        const ELEMDESC& element = func.lprgelemdescParam[i];
+        const USHORT flags = element.paramdesc.wParamFlags;
+        std::string marks;
+        auto mark = [&marks](const std::string& m) { marks += (marks.empty() ? "" : ", ") + m; };
+        if (flags & PARAMFLAG_FIN) mark("in");
+        if (flags & PARAMFLAG_FOUT) mark("out");
+        if (flags & PARAMFLAG_FRETVAL) mark("retval");
+        if ((flags & PARAMFLAG_FOPT) && !(flags & PARAMFLAG_FHASDEFAULT)) mark("optional");
+        if (flags & PARAMFLAG_FHASDEFAULT) {
+            if (!(flags & PARAMFLAG_FOPT)) mark("not optional");
+            mark("default " + DefaultText(element.paramdesc.pparamdescex->varDefaultValue));
+        }
+        const TYPEDESC& type =
+            (flags & PARAMFLAG_FOUT) && element.tdesc.vt == VT_PTR ? *element.tdesc.lptdesc : element.tdesc;
+        if (i) text += "; ";
+        text += "[" + marks + "] " + TypeName(info, type);
+        // Names after the member's own. A put accessor shares its DISPID with the get accessor, whose
+        // names a lookup by DISPID answers, so its unnamed value parameter shows no name.
+        if (func.invkind != INVOKE_PROPERTYPUT && static_cast<UINT>(i + 1) < nameCount) {
+            text += " " + Narrow(names[i + 1]);
+        }
+    }
+    for (UINT i = 0; i < nameCount; ++i) SysFreeString(names[i]);
+    return text;
+}
+
+const char* KindText(INVOKEKIND kind) {
+    switch (kind) {
+    case INVOKE_PROPERTYGET: return "get";
+    case INVOKE_PROPERTYPUT: return "put";
+    case INVOKE_FUNC: return "method";
+    default: return "other";
+    }
+}
+
+const char* KindText(Kind kind) {
+    return kind == Kind::Get ? "get" : kind == Kind::Put ? "put" : "method";
+}
+
+class TypeLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // REGKIND_NONE: reading the library back must not register it in the prefix.
+        ASSERT_EQ(S_OK, LoadTypeLibEx(DllPath().c_str(), REGKIND_NONE, library_.Put()));
+    }
+
+    // The interface half of the dual interface, where the vtable slots are recorded.
+    void GetVtableInterface(ITypeInfo** vtable) {
+        ComRef<ITypeInfo> dispatch;
+        ASSERT_EQ(S_OK, library_->GetTypeInfoOfGuid(IID_IQuorvel, dispatch.Put()));
+        HREFTYPE ref = 0;
+        ASSERT_EQ(S_OK, dispatch->GetRefTypeOfImplType(-1, &ref));
+        ASSERT_EQ(S_OK, dispatch->GetRefTypeInfo(ref, vtable));
+    }
+
+    ComRef<ITypeLib> library_;
+};
+
+TEST_F(TypeLibraryTest, LibraryAttributesAndHelp) {
+    TLIBATTR* attr = nullptr;
+    ASSERT_EQ(S_OK, library_->GetLibAttr(&attr));
+    EXPECT_TRUE(IsEqualGUID(attr->guid, LIBID_Quorvel6Lib));
+    EXPECT_EQ(0u, attr->lcid);
+    EXPECT_EQ(SYS_WIN32, attr->syskind);
+    EXPECT_EQ(1, attr->wMajorVerNum);
+    EXPECT_EQ(0, attr->wMinorVerNum);
+    // Loaded from a file, the library reports that it has a disk image; it carries no flags of its own.
+    EXPECT_EQ(0, attr->wLibFlags & ~LIBFLAG_FHASDISKIMAGE);
+    library_->ReleaseTLibAttr(attr);
+
+    Documentation doc;
+    ASSERT_EQ(S_OK, library_->GetDocumentation(-1, &doc.name, &doc.helpString, &doc.helpContext, &doc.helpFile));
+    EXPECT_EQ("Quorvel6Lib", Narrow(doc.name));
+    EXPECT_EQ("Velmora Quorvel 6.0", Narrow(doc.helpString));
+    EXPECT_EQ("Fennic8.chm", Narrow(doc.helpFile));
+}
+
+// Wine answers the library's help context with another field and drops TYPEFLAG_FOLEAUTOMATION from the
+// dispatch half of a dual interface, so these are read from the embedded MSFT file itself: a header of
+// 0x54 bytes (4 more with a help DLL) holding the flags at 28 and the help context at 44, the offsets of
+// the type descriptions, then the segment directory, whose first entry locates the 0x64-byte descriptions
+// with their flags at 48.
+TEST_F(TypeLibraryTest, EmbeddedFileHeaderAndTypeFlags) {
+    HMODULE data = LoadLibraryExW(DllPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(nullptr, data);
+    HRSRC resource = FindResourceW(data, MAKEINTRESOURCEW(1), L"TYPELIB");
+    ASSERT_NE(nullptr, resource);
+    const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(data, resource)));
+    const size_t size = SizeofResource(data, resource);
+    auto at = [&](size_t offset) {
+        DWORD value = 0;
+        if (offset + sizeof value <= size) std::memcpy(&value, bytes + offset, sizeof value);
+        return value;
+    };
+    ASSERT_GE(size, 0x54u);
+    EXPECT_EQ(0, std::memcmp(bytes, "MSFT", 4));
+    EXPECT_EQ(0u, at(28));
+    EXPECT_EQ(21000u, at(44));
+    const DWORD typeCount = at(32);
+    ASSERT_EQ(19u, typeCount);
+    const size_t segments = 0x54 + ((at(20) & 0x100) ? 4 : 0) + 4 * typeCount;
+    const size_t descriptions = at(segments);
+    for (DWORD i = 0; i < typeCount; ++i) {
+        const DWORD expected = i < 17    ? 0
+                               : i == 17 ? TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE
+                                         : TYPEFLAG_FCANCREATE;
+        EXPECT_EQ(expected, at(descriptions + 0x64 * i + 48)) << i;
+    }
+    FreeLibrary(data);
+}
+
+TEST_F(TypeLibraryTest, NineteenTypesInOrder) {
+    ASSERT_EQ(19u, library_->GetTypeInfoCount());
+    for (UINT i = 0; i < 17; ++i) {
+        TYPEKIND kind = TKIND_MAX;
+        ASSERT_EQ(S_OK, library_->GetTypeInfoType(i, &kind));
+        EXPECT_EQ(TKIND_ENUM, kind) << i;
+        Documentation doc;
+        library_->GetDocumentation(static_cast<INT>(i), &doc.name, nullptr, nullptr, nullptr);
+        EXPECT_EQ(kEnums[i].name, Narrow(doc.name)) << i;
+    }
+    TYPEKIND kind = TKIND_MAX;
+    library_->GetTypeInfoType(17, &kind);
+    EXPECT_EQ(TKIND_DISPATCH, kind);
+    library_->GetTypeInfoType(18, &kind);
+    EXPECT_EQ(TKIND_COCLASS, kind);
+}
+
+TEST_F(TypeLibraryTest, EnumerationsHoldTheirConstants) {
+    for (UINT i = 0; i < 17; ++i) {
+        const EnumRow& row = kEnums[i];
+        SCOPED_TRACE(row.name);
+        ComRef<ITypeInfo> info;
+        ASSERT_EQ(S_OK, library_->GetTypeInfo(i, info.Put()));
+        TypeAttr attr(info.Get());
+        ASSERT_NE(nullptr, attr.attr);
+        EXPECT_EQ(TKIND_ENUM, attr.attr->typekind);
+        EXPECT_TRUE(IsEqualGUID(GUID_NULL, attr.attr->guid));
+        EXPECT_EQ(0, attr.attr->wTypeFlags);
+        EXPECT_EQ(4u, attr.attr->cbSizeInstance);
+        Documentation doc;
+        info->GetDocumentation(MEMBERID_NIL, &doc.name, &doc.helpString, &doc.helpContext, nullptr);
+        EXPECT_EQ(nullptr, doc.helpString);
+        EXPECT_EQ(0u, doc.helpContext);
+        ASSERT_EQ(row.constants.size(), attr.attr->cVars);
+        for (UINT v = 0; v < attr.attr->cVars; ++v) {
+            VARDESC* var = nullptr;
+            ASSERT_EQ(S_OK, info->GetVarDesc(v, &var));
+            Documentation constant;
+            info->GetDocumentation(var->memid, &constant.name, &constant.helpString, &constant.helpContext, nullptr);
+            EXPECT_EQ(row.constants[v].first, Narrow(constant.name));
+            EXPECT_EQ(nullptr, constant.helpString) << row.constants[v].first;
+            EXPECT_EQ(0u, constant.helpContext) << row.constants[v].first;
+            EXPECT_EQ(VAR_CONST, var->varkind);
+            ASSERT_EQ(VT_I4, V_VT(var->lpvarValue)) << row.constants[v].first;
+            EXPECT_EQ(row.constants[v].second, V_I4(var->lpvarValue)) << row.constants[v].first;
+            info->ReleaseVarDesc(var);
+        }
+    }
+}
+
+TEST_F(TypeLibraryTest, DualInterfaceAttributes) {
+    ComRef<ITypeInfo> dispatch;
+    ASSERT_EQ(S_OK, library_->GetTypeInfo(17, dispatch.Put()));
+    TypeAttr attr(dispatch.Get());
+    ASSERT_NE(nullptr, attr.attr);
+    EXPECT_TRUE(IsEqualGUID(IID_IQuorvel, attr.attr->guid));
+    EXPECT_EQ(TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE, attr.attr->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE));
+    Documentation doc;
+    dispatch->GetDocumentation(MEMBERID_NIL, &doc.name, &doc.helpString, &doc.helpContext, nullptr);
+    EXPECT_EQ("IQuorvel", Narrow(doc.name));
+    EXPECT_EQ("IKalvor Interface", Narrow(doc.helpString));
+    EXPECT_EQ(0u, doc.helpContext);
+
+    ComRef<ITypeInfo> vtable;
+    GetVtableInterface(vtable.Put());
+    ASSERT_TRUE(vtable);
+    TypeAttr vtableAttr(vtable.Get());
+    EXPECT_EQ(TKIND_INTERFACE, vtableAttr.attr->typekind);
+    EXPECT_EQ(TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE, vtableAttr.attr->wTypeFlags);
+    EXPECT_EQ(57, vtableAttr.attr->cFuncs);
+    EXPECT_EQ(64 * 4, vtableAttr.attr->cbSizeVft);
+
+    // The base is IDispatch of the standard OLE Automation library.
+    HREFTYPE baseRef = 0;
+    ASSERT_EQ(S_OK, vtable->GetRefTypeOfImplType(0, &baseRef));
+    ComRef<ITypeInfo> base;
+    ASSERT_EQ(S_OK, vtable->GetRefTypeInfo(baseRef, base.Put()));
+    Documentation baseDoc;
+    base->GetDocumentation(MEMBERID_NIL, &baseDoc.name, nullptr, nullptr, nullptr);
+    EXPECT_EQ("IDispatch", Narrow(baseDoc.name));
+    ComRef<ITypeLib> baseLibrary;
+    UINT baseIndex = 0;
+    ASSERT_EQ(S_OK, base->GetContainingTypeLib(baseLibrary.Put(), &baseIndex));
+    TLIBATTR* baseLibAttr = nullptr;
+    baseLibrary->GetLibAttr(&baseLibAttr);
+    EXPECT_TRUE(IsEqualGUID(IID_StdOle, baseLibAttr->guid));
+    baseLibrary->ReleaseTLibAttr(baseLibAttr);
+}
+
+TEST_F(TypeLibraryTest, MembersInSlotOrder) {
+    ComRef<ITypeInfo> vtable;
+    GetVtableInterface(vtable.Put());
+    ASSERT_TRUE(vtable);
+    ASSERT_EQ(57u, std::size(kMembers));
+    for (UINT index = 0; index < std::size(kMembers); ++index) {
+        const MemberRow& row = kMembers[index];
+        SCOPED_TRACE(std::string(row.name) + " " + KindText(row.kind));
+        FuncDesc func(vtable.Get(), index);
+        ASSERT_NE(nullptr, func.desc);
+        Documentation doc;
+        vtable->GetDocumentation(func.desc->memid, &doc.name, &doc.helpString, &doc.helpContext, nullptr);
+        EXPECT_EQ(row.name, Narrow(doc.name));
+        EXPECT_EQ(row.slot, func.desc->oVft / 4);
+        EXPECT_EQ(row.dispid, func.desc->memid);
+        EXPECT_STREQ(KindText(row.kind), KindText(func.desc->invkind));
+        EXPECT_EQ(row.params, RenderParams(vtable.Get(), *func.desc));
+        EXPECT_EQ(row.helpContext, doc.helpContext);
+        EXPECT_EQ(row.helpString, Narrow(doc.helpString));
+        EXPECT_EQ(row.hidden ? FUNCFLAG_FHIDDEN : 0, func.desc->wFuncFlags);
+        EXPECT_EQ(FUNC_PUREVIRTUAL, func.desc->funckind);
+        EXPECT_EQ(CC_STDCALL, func.desc->callconv);
+        EXPECT_EQ(VT_HRESULT, func.desc->elemdescFunc.tdesc.vt);
+    }
+}
+
+// Late-bound clients resolve the names on the dispatch half; the DISPIDs there are the same.
+TEST_F(TypeLibraryTest, NamesResolveToTheirDispids) {
+    ComRef<ITypeInfo> dispatch;
+    ASSERT_EQ(S_OK, library_->GetTypeInfoOfGuid(IID_IQuorvel, dispatch.Put()));
+    for (const MemberRow& row : kMembers) {
+        std::wstring name(row.name, row.name + std::strlen(row.name));
+        LPOLESTR names[] = {name.data()};
+        MEMBERID memid = DISPID_UNKNOWN;
+        EXPECT_EQ(S_OK, dispatch->GetIDsOfNames(names, 1, &memid)) << row.name;
+        EXPECT_EQ(row.dispid, memid) << row.name;
+    }
+}
+
+TEST_F(TypeLibraryTest, CreatableClassWithDefaultInterface) {
+    ComRef<ITypeInfo> coclass;
+    ASSERT_EQ(S_OK, library_->GetTypeInfo(18, coclass.Put()));
+    TypeAttr attr(coclass.Get());
+    ASSERT_NE(nullptr, attr.attr);
+    EXPECT_TRUE(IsEqualGUID(CLSID_Quorvel, attr.attr->guid));
+    EXPECT_EQ(TYPEFLAG_FCANCREATE, attr.attr->wTypeFlags);
+    ASSERT_EQ(1, attr.attr->cImplTypes);
+    Documentation doc;
+    coclass->GetDocumentation(MEMBERID_NIL, &doc.name, &doc.helpString, &doc.helpContext, nullptr);
+    EXPECT_EQ("Quorvel", Narrow(doc.name));
+    EXPECT_EQ("Object for handling dates", Narrow(doc.helpString));
+    EXPECT_EQ(0u, doc.helpContext);
+    INT implFlags = 0;
+    coclass->GetImplTypeFlags(0, &implFlags);
+    EXPECT_EQ(IMPLTYPEFLAG_FDEFAULT, implFlags);
+    HREFTYPE ref = 0;
+    ASSERT_EQ(S_OK, coclass->GetRefTypeOfImplType(0, &ref));
+    ComRef<ITypeInfo> implemented;
+    ASSERT_EQ(S_OK, coclass->GetRefTypeInfo(ref, implemented.Put()));
+    TypeAttr implementedAttr(implemented.Get());
+    EXPECT_TRUE(IsEqualGUID(IID_IQuorvel, implementedAttr.attr->guid));
+}
+
+}  // namespace
