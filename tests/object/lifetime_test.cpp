@@ -115,6 +115,29 @@ TEST_F(ObjectTest, DispatchGoesThroughTheTypeLibrary) {
     EXPECT_EQ(V_VT(&result), VT_I4);
     EXPECT_EQ(V_I4(&result), 4);
 
+    // Omitted optional arguments take the library's defaults: the day of the calendar year of the value.
+    ASSERT_EQ(q->Invoke(35, IID_NULL, 0, DISPATCH_METHOD, &none, &result, nullptr, nullptr), S_OK);
+    EXPECT_EQ(V_VT(&result), VT_I2);
+    EXPECT_EQ(V_I2(&result), 90);
+
+    // The value parameter of a put accessor has no name of its own (the dispatch description lists the
+    // seven IUnknown and IDispatch members first, so the Value put is its ninth function).
+    ITypeInfo* info = nullptr;
+    ASSERT_EQ(q->GetTypeInfo(0, 0, &info), S_OK);
+    FUNCDESC* putDesc = nullptr;
+    ASSERT_EQ(info->GetFuncDesc(8, &putDesc), S_OK);
+    EXPECT_EQ(putDesc->invkind, INVOKE_PROPERTYPUT);
+    BSTR putNames[3] = {};
+    UINT nameCount = 0;
+    EXPECT_EQ(info->GetNames(putDesc->memid, putNames, 3, &nameCount), S_OK);
+    EXPECT_EQ(nameCount, 1u);
+    EXPECT_STREQ(putNames[0], L"Value");
+    for (BSTR name : putNames) {
+        SysFreeString(name);
+    }
+    info->ReleaseFuncDesc(putDesc);
+    info->Release();
+
     // A member failure surfaces as an exception carrying the member's code.
     VARIANT badMonth = I4Arg(13);
     DISPID put = DISPID_PROPERTYPUT;
