@@ -291,6 +291,28 @@ TEST(AboutDialog, TemplateHeaderHasItsStylePositionAndSize)
     EXPECT_EQ(dialog.cy, 162);
 }
 
+TEST(AboutDialog, HandCursorIsMonochrome32By32WithItsHotSpotAtTheOrigin)
+{
+    HCURSOR hand = static_cast<HCURSOR>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_HAND_CURSOR), IMAGE_CURSOR, 0, 0, 0));
+    ASSERT_NE(hand, nullptr);
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(hand, &info));
+    EXPECT_FALSE(info.fIcon);
+    EXPECT_EQ(info.xHotspot, 0u);
+    EXPECT_EQ(info.yHotspot, 0u);
+    EXPECT_EQ(info.hbmColor, nullptr) << "a monochrome cursor keeps both images in its mask";
+    BITMAP mask{};
+    GetObjectA(info.hbmMask, sizeof mask, &mask);
+    EXPECT_EQ(mask.bmWidth, 32);
+    EXPECT_EQ(mask.bmHeight, 64);
+    EXPECT_EQ(mask.bmBitsPixel, 1);
+    DeleteObject(info.hbmMask);
+    if (info.hbmColor)
+        DeleteObject(info.hbmColor);
+    DestroyCursor(hand);
+}
+
 TEST(AboutDialog, ShowsTheTemplateWithItsTextsFilledIn)
 {
     ShownAboutBox box;
