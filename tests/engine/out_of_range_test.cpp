@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/calendar.h"
+#include "tests/engine/civil_day.h"
 
 namespace kalvor {
 namespace {
@@ -85,6 +86,26 @@ TEST(OutOfRange, Serials) {
         EXPECT_EQ(DayFromSerial(x), 2415019) << x;
         EXPECT_EQ(SecondsFromSerial(x), INT32_MIN) << x;
     }
+}
+
+// Past 9999 no period begins or ends, the month included; a fiscal year 9999 still has its first day.
+TEST(OutOfRange, PeriodsOfYear10000) {
+    const DayNumber newYear = LastValidDay + 1;
+    EXPECT_EQ(PeriodOfDay(newYear, PeriodKind::Year, 1), 10000);
+    for (const int16_t period : {PeriodYear, PeriodMonth}) {
+        const DayBounds b = PeriodBounds(newYear, period, 1);
+        EXPECT_EQ(b.first, NoDay) << period;
+        EXPECT_EQ(b.last, NoDay) << period;
+    }
+    EXPECT_EQ(DayInPeriod(newYear, InfoMonth, 1), -1);
+    EXPECT_EQ(WeekInPeriod(newYear, InfoMonth, 1, 1), -1);
+    EXPECT_EQ(WeeksInPeriod(newYear, PeriodMonth, 1, 1, false), -1);
+
+    const DayNumber fiscal9999 = Day(10000, 1, 15);
+    const DayBounds b = PeriodBounds(fiscal9999, PeriodYear, 4);
+    EXPECT_EQ(b.first, Day(9999, 4, 1));
+    EXPECT_EQ(b.last, NoDay);
+    EXPECT_EQ(DayInPeriod(fiscal9999, InfoYear, 4), 290);
 }
 
 }  // namespace
