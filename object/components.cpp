@@ -5,145 +5,89 @@
 
 using namespace kalvor;
 
-HRESULT CQuorvel::get_Day(short* pVal) {
+namespace {
+
+// Stores the NULL answer, then, for a value that is not NULL, what compute() makes of it.
+template <typename Result, typename Compute>
+HRESULT Component(bool isNull, Result* pVal, Result nullAnswer, Compute compute) {
     if (!pVal) {
         return E_POINTER;
     }
-    *pVal = -1;
-    if (!IsNull()) {
-        *pVal = CivilFromDay(ValueDay).day;
+    *pVal = nullAnswer;
+    if (!isNull) {
+        *pVal = static_cast<Result>(compute());
     }
     return S_OK;
+}
+
+}  // namespace
+
+HRESULT CQuorvel::get_Day(short* pVal) {
+    return Component<short>(IsNull(), pVal, -1, [this] { return CivilFromDay(ValueDay).day; });
 }
 
 HRESULT CQuorvel::get_Century(short* pVal) {
-    if (!pVal) {
-        return E_POINTER;
-    }
-    *pVal = -1;
-    if (!IsNull()) {
+    return Component<short>(IsNull(), pVal, -1, [this] {
         const int32_t year = CivilFromDay(ValueDay).year;
-        *pVal = static_cast<short>(year / 100 + (year % 100 != 0 ? 1 : 0));
-    }
-    return S_OK;
+        return year / 100 + (year % 100 != 0 ? 1 : 0);
+    });
 }
 
 HRESULT CQuorvel::get_Weekday(qrvWeekdayConst* pVal) {
-    if (!pVal) {
-        return E_POINTER;
-    }
-    *pVal = static_cast<qrvWeekdayConst>(-1);
-    if (!IsNull()) {
-        *pVal = static_cast<qrvWeekdayConst>(WeekdayOfDay(ValueDay));
-    }
-    return S_OK;
+    return Component(IsNull(), pVal, static_cast<qrvWeekdayConst>(-1), [this] { return WeekdayOfDay(ValueDay); });
 }
 
 HRESULT CQuorvel::get_IsLeapYear(VARIANT_BOOL* pVal) {
-    if (!pVal) {
-        return E_POINTER;
-    }
-    *pVal = VARIANT_FALSE;
-    if (!IsNull() && IsLeapYearOfDay(ValueDay)) {
-        *pVal = VARIANT_TRUE;
-    }
-    return S_OK;
+    return Component<VARIANT_BOOL>(IsNull(), pVal, VARIANT_FALSE,
+                                   [this] { return IsLeapYearOfDay(ValueDay) ? VARIANT_TRUE : VARIANT_FALSE; });
 }
 
 HRESULT CQuorvel::get_JulianDate(LONG* pVal) {
-    if (!pVal) {
-        return E_POINTER;
-    }
-    *pVal = -1;
-    if (!IsNull()) {
-        *pVal = ValueDay;
-    }
-    return S_OK;
+    return Component<LONG>(IsNull(), pVal, -1, [this] { return ValueDay; });
 }
 
 HRESULT CQuorvel::get_PosInMonth(qrvPosInMonthConst* pVal) {
-    if (!pVal) {
-        return E_POINTER;
-    }
-    *pVal = static_cast<qrvPosInMonthConst>(-1);
-    if (!IsNull()) {
-        const int32_t day = CivilFromDay(ValueDay).day;
-        const int32_t position = (day - 1) / 10 + 1;
-        *pVal = static_cast<qrvPosInMonthConst>(position > 3 ? 3 : position);
-    }
-    return S_OK;
+    return Component(IsNull(), pVal, static_cast<qrvPosInMonthConst>(-1), [this] {
+        const int32_t position = (CivilFromDay(ValueDay).day - 1) / 10 + 1;
+        return position > 3 ? 3 : position;
+    });
 }
 
 HRESULT CQuorvel::get_MonthTable(short nIndex, short* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
+    // The index is checked before anything else, NULL included, and an error leaves the result alone.
     if (nIndex < 0 || nIndex > 41) {
         return QRV_E_INVALIDINDEX;
     }
-    *pVal = -1;
-    if (IsNull()) {
-        return S_OK;
-    }
-    const DayNumber cell = wrap::Add(MonthGridStart(ValueDay, StartOfWeek), nIndex);
-    if (IsValidDay(cell)) {
-        *pVal = CivilFromDay(cell).day;
-    }
-    return S_OK;
+    return Component<short>(IsNull(), pVal, -1, [this, nIndex] {
+        const DayNumber cell = wrap::Add(MonthGridStart(ValueDay, StartOfWeek), nIndex);
+        return IsValidDay(cell) ? CivilFromDay(cell).day : int16_t{-1};
+    });
 }
 
 HRESULT CQuorvel::get_Hour(short* pVal) {
-    if (!pVal) {
-        return E_POINTER;
-    }
-    *pVal = -1;
-    if (!IsNull()) {
+    return Component<short>(IsNull(), pVal, -1, [this] {
         const int32_t hour = ClockFromSeconds(ValueSeconds).hour % 12;
-        *pVal = static_cast<short>(hour == 0 && Hour12Mode == 1 ? 12 : hour);
-    }
-    return S_OK;
+        return hour == 0 && Hour12Mode == qrvHour0As12 ? 12 : hour;
+    });
 }
 
 HRESULT CQuorvel::get_Hour24(short* pVal) {
-    if (!pVal) {
-        return E_POINTER;
-    }
-    *pVal = -1;
-    if (!IsNull()) {
-        *pVal = ValueSeconds == 0 && MidnightMode == 1 ? 24 : ClockFromSeconds(ValueSeconds).hour;
-    }
-    return S_OK;
+    return Component<short>(IsNull(), pVal, -1, [this] {
+        return ValueSeconds == 0 && MidnightMode == qrvMidnightAs24 ? int16_t{24} : ClockFromSeconds(ValueSeconds).hour;
+    });
 }
 
 HRESULT CQuorvel::get_AMPM(qrvAMPMConst* pVal) {
-    if (!pVal) {
-        return E_POINTER;
-    }
-    *pVal = static_cast<qrvAMPMConst>(-1);
-    if (!IsNull()) {
-        *pVal = static_cast<qrvAMPMConst>(ValueSeconds / 43200);
-    }
-    return S_OK;
+    return Component(IsNull(), pVal, static_cast<qrvAMPMConst>(-1), [this] { return ValueSeconds / 43200; });
 }
 
 HRESULT CQuorvel::get_Minute(short* pVal) {
-    if (!pVal) {
-        return E_POINTER;
-    }
-    *pVal = -1;
-    if (!IsNull()) {
-        *pVal = ClockFromSeconds(ValueSeconds).minute;
-    }
-    return S_OK;
+    return Component<short>(IsNull(), pVal, -1, [this] { return ClockFromSeconds(ValueSeconds).minute; });
 }
 
 HRESULT CQuorvel::get_Second(short* pVal) {
-    if (!pVal) {
-        return E_POINTER;
-    }
-    *pVal = -1;
-    if (!IsNull()) {
-        *pVal = ClockFromSeconds(ValueSeconds).second;
-    }
-    return S_OK;
+    return Component<short>(IsNull(), pVal, -1, [this] { return ClockFromSeconds(ValueSeconds).second; });
 }
