@@ -3,7 +3,9 @@ add_test(NAME dll_facts
   COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${KALVOR_OBJDUMP} -DDLL=$<TARGET_FILE:kalvor60>
           -P ${CMAKE_CURRENT_LIST_DIR}/dll_facts.cmake)
 
+# Also used by the DLL benchmark.
 add_library(kalvor_dll_under_test STATIC ${CMAKE_CURRENT_LIST_DIR}/dll_under_test.cpp)
+target_include_directories(kalvor_dll_under_test PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(kalvor_dll_under_test PRIVATE "KALVOR_DLL_PATH=\"$<TARGET_FILE:kalvor60>\"")
 target_link_libraries(kalvor_dll_under_test PUBLIC kalvor_interface ole32 oleaut32 uuid version)
 add_dependencies(kalvor_dll_under_test kalvor60)

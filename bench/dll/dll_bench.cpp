@@ -1,0 +1,136 @@
+#include <windows.h>
+#include <oleauto.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "com_ref.h"
+#include "dll_under_test.h"
+#include "iquorvel.h"
+
+namespace {
+
+constexpr int kCalls = 200000;
+constexpr int kRepeats = 5;
+
+double Seconds() {
+    LARGE_INTEGER now;
+    LARGE_INTEGER frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Calls per second of the best of several runs; returns 0 when a call fails.
+template <class Call>
+double CallsPerSecond(Call call) {
+    double best = 1e30;
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        const double start = Seconds();
+        for (int i = 0; i < kCalls; ++i) {
+            if (FAILED(call())) return 0;
+        }
+        best = std::min(best, Seconds() - start);
+    }
+    return kCalls / best;
+}
+
+void Report(const char* what, double early, double late, double typeInfo) {
+    std::printf("%-28s %12.0f %12.0f %12.0f %9.1f%%\n", what, early, late, typeInfo,
+                typeInfo > 0 ? (typeInfo / late - 1) * 100 : 0.0);
+}
+
+}  // namespace
+
+int main() {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (!Dll().registerServer || FAILED(Dll().registerServer())) {
+        std::printf("kalvor60.dll could not be loaded and registered\n");
+        return 1;
+    }
+    ComRef<IClassFactory> factory;
+    ComRef<IQuorvel> object;
+    ComRef<IDispatch> dispatch;
+    ComRef<ITypeInfo> typeInfo;
+    if (FAILED(Dll().getClassObject(CLSID_Quorvel, IID_IClassFactory, factory.PutVoid())) ||
+        FAILED(factory->CreateInstance(nullptr, IID_IQuorvel, object.PutVoid())) ||
+        FAILED(object->QueryInterface(IID_IDispatch, dispatch.PutVoid())) ||
+        FAILED(dispatch->GetTypeInfo(0, 0, typeInfo.Put()))) {
+        std::printf("no object or no type information\n");
+        return 1;
+    }
+
+    VARIANT date;
+    VariantInit(&date);
+    V_VT(&date) = VT_DATE;
+    V_DATE(&date) = 45429.75;  // 2024-05-17 18:00
+    object->put_Value(date);
+
+    DISPPARAMS none{};
+    VARIANT result;
+    VariantInit(&result);
+    auto late = [&](DISPID id, WORD flags, DISPPARAMS* params) {
+        return [&, id, flags, params] {
+            VariantClear(&result);
+            return dispatch->Invoke(id, IID_NULL, 0, flags, params, &result, nullptr, nullptr);
+        };
+    };
+    auto direct = [&](DISPID id, WORD flags, DISPPARAMS* params) {
+        return [&, id, flags, params] {
+            VariantClear(&result);
+            return typeInfo->Invoke(object.Get(), id, flags, params, &result, nullptr, nullptr);
+        };
+    };
+
+    std::printf("%d calls per run, best of %d runs, under Wine\n", kCalls, kRepeats);
+    std::printf("%-28s %12s %12s %12s %10s\n", "member (calls/s)", "vtable", "IDispatch", "ITypeInfo",
+                "ours adds");
+
+    qrvQuarterConst quarter{};
+    Report("get FiscalQuarter", CallsPerSecond([&] { return object->get_FiscalQuarter(&quarter); }),
+           CallsPerSecond(late(12, DISPATCH_PROPERTYGET, &none)), CallsPerSecond(direct(12, DISPATCH_PROPERTYGET, &none)));
+
+    short year = 0;
+    Report("get Year", CallsPerSecond([&] { return object->get_Year(&year); }),
+           CallsPerSecond(late(33, DISPATCH_PROPERTYGET, &none)), CallsPerSecond(direct(33, DISPATCH_PROPERTYGET, &none)));
+
+    VARIANT value;
+    VariantInit(&value);
+    Report("get Value", CallsPerSecond([&] { return object->get_Value(&value); }),
+           CallsPerSecond(late(0, DISPATCH_PROPERTYGET, &none)), CallsPerSecond(direct(0, DISPATCH_PROPERTYGET, &none)));
+
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS put{&date, &named, 1, 1};
+    Report("put Value", CallsPerSecond([&] { return object->put_Value(date); }),
+           CallsPerSecond(late(0, DISPATCH_PROPERTYPUT, &put)), CallsPerSecond(direct(0, DISPATCH_PROPERTYPUT, &put)));
+
+    // NextWeekday(, qrvFriday): the date omitted, the weekday given.
+    VARIANT omitted;
+    VariantInit(&omitted);
+    V_VT(&omitted) = VT_ERROR;
+    V_ERROR(&omitted) = DISP_E_PARAMNOTFOUND;
+    VARIANT friday;
+    VariantInit(&friday);
+    V_VT(&friday) = VT_I4;
+    V_I4(&friday) = qrvFriday;
+    VARIANT arguments[] = {friday, omitted};  // right to left
+    DISPPARAMS call{arguments, nullptr, 2, 0};
+    VARIANT next;
+    VariantInit(&next);
+    Report("NextWeekday(, qrvFriday)", CallsPerSecond([&] { return object->NextWeekday(omitted, qrvFriday, &next); }),
+           CallsPerSecond(late(41, DISPATCH_METHOD, &call)), CallsPerSecond(direct(41, DISPATCH_METHOD, &call)));
+
+    // What our Invoke adds, part by part: clearing the thread's error object and fetching the cached
+    // description (one lock, one reference taken and dropped).
+    std::printf("%-28s %12.0f\n", "SetErrorInfo(0, null)", CallsPerSecond([] { return SetErrorInfo(0, nullptr); }));
+    std::printf("%-28s %12.0f\n", "GetTypeInfo + Release", CallsPerSecond([&] {
+                    ITypeInfo* info = nullptr;
+                    const HRESULT hr = dispatch->GetTypeInfo(0, 0, &info);
+                    if (info) info->Release();
+                    return hr;
+                }));
+
+    VariantClear(&result);
+    CoUninitialize();
+    return 0;
+}
