@@ -146,6 +146,13 @@ struct Documentation {
     }
 };
 
+// The type that `info` implements at `index`; -1 is the interface half of a dual interface.
+HRESULT ImplementedType(ITypeInfo* info, UINT index, ITypeInfo** implemented) {
+    HREFTYPE ref = 0;
+    const HRESULT hr = info->GetRefTypeOfImplType(index, &ref);
+    return FAILED(hr) ? hr : info->GetRefTypeInfo(ref, implemented);
+}
+
 std::string TypeName(ITypeInfo* info, const TYPEDESC& type) {
     switch (type.vt) {
     case VT_I2: return "short";
@@ -232,9 +239,7 @@ protected:
     void GetVtableInterface(ITypeInfo** vtable) {
         ComRef<ITypeInfo> dispatch;
         ASSERT_EQ(S_OK, library_->GetTypeInfoOfGuid(IID_IQuorvel, dispatch.Put()));
-        HREFTYPE ref = 0;
-        ASSERT_EQ(S_OK, dispatch->GetRefTypeOfImplType(-1, &ref));
-        ASSERT_EQ(S_OK, dispatch->GetRefTypeInfo(ref, vtable));
+        ASSERT_EQ(S_OK, ImplementedType(dispatch.Get(), static_cast<UINT>(-1), vtable));
     }
 
     ComRef<ITypeLib> library_;
@@ -366,10 +371,8 @@ TEST_F(TypeLibraryTest, DualInterfaceAttributes) {
     EXPECT_EQ(64 * 4, vtableAttr.attr->cbSizeVft);
 
     // The base is IDispatch of the standard OLE Automation library.
-    HREFTYPE baseRef = 0;
-    ASSERT_EQ(S_OK, vtable->GetRefTypeOfImplType(0, &baseRef));
     ComRef<ITypeInfo> base;
-    ASSERT_EQ(S_OK, vtable->GetRefTypeInfo(baseRef, base.Put()));
+    ASSERT_EQ(S_OK, ImplementedType(vtable.Get(), 0, base.Put()));
     Documentation baseDoc;
     base->GetDocumentation(MEMBERID_NIL, &baseDoc.name, nullptr, nullptr, nullptr);
     EXPECT_EQ("IDispatch", Narrow(baseDoc.name));
@@ -437,10 +440,8 @@ TEST_F(TypeLibraryTest, CreatableClassWithDefaultInterface) {
     INT implFlags = 0;
     coclass->GetImplTypeFlags(0, &implFlags);
     EXPECT_EQ(IMPLTYPEFLAG_FDEFAULT, implFlags);
-    HREFTYPE ref = 0;
-    ASSERT_EQ(S_OK, coclass->GetRefTypeOfImplType(0, &ref));
     ComRef<ITypeInfo> implemented;
-    ASSERT_EQ(S_OK, coclass->GetRefTypeInfo(ref, implemented.Put()));
+    ASSERT_EQ(S_OK, ImplementedType(coclass.Get(), 0, implemented.Put()));
     TypeAttr implementedAttr(implemented.Get());
     EXPECT_TRUE(IsEqualGUID(IID_IQuorvel, implementedAttr.attr->guid));
 }
