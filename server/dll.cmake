@@ -1,4 +1,5 @@
-# kalvor60.dll: the in-process server. The static runtime keeps its imports to system DLLs.
+# kalvor60.dll: the in-process server. Linked with the static runtime (-static for every Windows target),
+# it imports system DLLs only.
 add_library(kalvor60 SHARED
   ${CMAKE_CURRENT_LIST_DIR}/server_module.cpp
   ${CMAKE_CURRENT_LIST_DIR}/class_factory.cpp
@@ -14,7 +15,6 @@ target_compile_definitions(kalvor60 PRIVATE
   KALVOR_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} KALVOR_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   KALVOR_VERSION_PATCH=${PROJECT_VERSION_PATCH} KALVOR_VERSION_TWEAK=${PROJECT_VERSION_TWEAK})
 target_link_libraries(kalvor60 PRIVATE kalvor_object kalvor_registration kalvor_interface ole32 oleaut32 uuid)
-target_link_options(kalvor60 PRIVATE -static -static-libgcc -static-libstdc++)
 # The resource script embeds these files; rebuild it when they change.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/kalvor60.rc PROPERTIES OBJECT_DEPENDS
   "${KALVOR_TYPELIB};${KALVOR_REGISTRY_SCRIPT_DIR}/kalvor60.rgs;${PROJECT_SOURCE_DIR}/about/about.rc")

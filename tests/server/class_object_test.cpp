@@ -173,6 +173,8 @@ TEST_F(ClassObjectTest, PlainObjectIdentities) {
     ComRef<IUnknown> back;
     ASSERT_EQ(S_OK, errorInfo->QueryInterface(IID_IUnknown, back.PutVoid()));
     EXPECT_EQ(identity, back.Get());
+    EXPECT_EQ(S_OK, errorInfo->InterfaceSupportsErrorInfo(IID_IQuorvel));
+    EXPECT_EQ(S_FALSE, errorInfo->InterfaceSupportsErrorInfo(IID_IDispatch));
 
     void* none = reinterpret_cast<void*>(1);
     EXPECT_EQ(E_NOINTERFACE, dispatch->QueryInterface(kAnything, &none));
