@@ -19,6 +19,9 @@ CQuorvel::CQuorvel(QuorvelHost& host, IUnknown* outer) : host_(host), outer_(out
 
 CQuorvel::~CQuorvel() {
     host_.ObjectDestroyed();
+    if (typeInfo_) {
+        typeInfo_->Release();
+    }
 }
 
 HRESULT CQuorvel::InternalQueryInterface(REFIID riid, void** ppv) {
@@ -88,39 +91,38 @@ HRESULT CQuorvel::GetTypeInfo(UINT, LCID lcid, ITypeInfo** ppTInfo) {
     return host_.FetchTypeInfo(lcid, ppTInfo);
 }
 
-namespace {
-
-// Holds the reference that FetchTypeInfo added for one call.
-struct FetchedTypeInfo {
-    ITypeInfo* info = nullptr;
-    ~FetchedTypeInfo() {
-        if (info) {
-            info->Release();
+HRESULT CQuorvel::DispatchTypeInfo(LCID lcid, ITypeInfo*& info) {
+    // Fetched once per object: the host keeps the description while any object lives, so holding a
+    // reference here changes nothing but the cost of every later late-bound call.
+    if (!typeInfo_) {
+        const HRESULT hr = host_.FetchTypeInfo(lcid, &typeInfo_);
+        if (!typeInfo_) {
+            return FAILED(hr) ? hr : E_FAIL;
         }
     }
-};
-
-}  // namespace
+    info = typeInfo_;
+    return S_OK;
+}
 
 HRESULT CQuorvel::GetIDsOfNames(REFIID, LPOLESTR* rgszNames, UINT cNames, LCID lcid, DISPID* rgDispId) {
-    FetchedTypeInfo fetched;
-    const HRESULT hr = host_.FetchTypeInfo(lcid, &fetched.info);
-    if (!fetched.info) {
-        return FAILED(hr) ? hr : E_FAIL;
+    ITypeInfo* info = nullptr;
+    const HRESULT hr = DispatchTypeInfo(lcid, info);
+    if (FAILED(hr)) {
+        return hr;
     }
-    return fetched.info->GetIDsOfNames(rgszNames, cNames, rgDispId);
+    return info->GetIDsOfNames(rgszNames, cNames, rgDispId);
 }
 
 HRESULT CQuorvel::Invoke(DISPID dispIdMember, REFIID, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
                          VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) {
     SetErrorInfo(0, nullptr);
-    FetchedTypeInfo fetched;
-    const HRESULT hr = host_.FetchTypeInfo(lcid, &fetched.info);
-    if (!fetched.info) {
-        return FAILED(hr) ? hr : E_FAIL;
+    ITypeInfo* info = nullptr;
+    const HRESULT hr = DispatchTypeInfo(lcid, info);
+    if (FAILED(hr)) {
+        return hr;
     }
-    return fetched.info->Invoke(static_cast<IQuorvel*>(this), dispIdMember, wFlags, pDispParams, pVarResult,
-                                pExcepInfo, puArgErr);
+    return info->Invoke(static_cast<IQuorvel*>(this), dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo,
+                        puArgErr);
 }
 
 HRESULT CQuorvel::InterfaceSupportsErrorInfo(REFIID riid) {

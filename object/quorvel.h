@@ -145,8 +145,12 @@ private:
                           bool last) const;
     HRESULT StepToWeekday(VARIANT& date, qrvWeekdayConst weekday, VARIANT* pDate, bool forward) const;
 
+    // The type information that drives this object's late-bound calls, fetched on the first one.
+    HRESULT DispatchTypeInfo(LCID lcid, ITypeInfo*& info);
+
     QuorvelHost& host_;
     IUnknown* outer_;
+    ITypeInfo* typeInfo_ = nullptr;
     ULONG refs_ = 1;
 
     kalvor::DayNumber ValueDay;
