@@ -1,0 +1,292 @@
+// AboutBox reached late-bound, the way automation clients reach the hidden member: by name from VBScript
+// and JScript run by cscript, and by its DISPID through IDispatch. Each call blocks in the modal dialog;
+// this program finds the dialog, checks that it is on screen and closes it as a user would.
+#include "about/about_resources.h"
+#include "tests/server/com_ref.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr DWORD kTimeoutMs = 15000;
+constexpr DISPID kAboutBoxId = 34;
+constexpr wchar_t kProgId[] = L"Mirabo.Kalvor6";
+constexpr char kProduct[] = "Fennic Pro 6.0";
+
+// Polls until `done` holds or the time is up; says whether it held.
+template <class Condition>
+bool Eventually(Condition done)
+{
+    const ULONGLONG deadline = GetTickCount64() + kTimeoutMs;
+    while (!done()) {
+        if (GetTickCount64() >= deadline)
+            return false;
+        Sleep(10);
+    }
+    return true;
+}
+
+// A window's text read through a message, which works across processes and gives up on a hung window.
+std::string TextOf(HWND window)
+{
+    char text[128] = {};
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 1000,
+                        &copied);
+    return text;
+}
+
+struct DialogSearch {
+    DWORD process;
+    HWND dialog;
+};
+
+BOOL CALLBACK MatchAboutDialog(HWND window, LPARAM param)
+{
+    auto& search = *reinterpret_cast<DialogSearch*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (process != search.process || std::strcmp(className, "#32770") != 0 ||
+        TextOf(GetDlgItem(window, IDC_ABOUT_PRODUCT)) != kProduct)
+        return TRUE;
+    search.dialog = window;
+    return FALSE;
+}
+
+// The About dialog among the top-level windows of a process. Its caption is empty, so it is known by its
+// class and by the product line that its initialisation writes over the template's text.
+HWND FindAboutDialog(DWORD process)
+{
+    DialogSearch search{process, nullptr};
+    EnumWindows(MatchAboutDialog, reinterpret_cast<LPARAM>(&search));
+    return search.dialog;
+}
+
+struct Closer {
+    const char* name;
+    void (*close)(HWND dialog);
+};
+
+const Closer kEsc{"Esc", [](HWND dialog) { PostMessageA(GetDlgItem(dialog, IDOK), WM_KEYDOWN, VK_ESCAPE, 0); }};
+const Closer kOk{"OK", [](HWND dialog) {
+                     SendMessageTimeoutA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0, SMTO_NORMAL, kTimeoutMs, nullptr);
+                 }};
+
+// Waits for the About dialog of `process`, checks that it is really shown while the call that showed it is
+// still blocked in it, closes it and waits until it is gone.
+template <class Pending>
+void CloseShownDialog(DWORD process, const Closer& closer, Pending stillCalling)
+{
+    SCOPED_TRACE(closer.name);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(Eventually([&] { return (dialog = FindAboutDialog(process)) != nullptr && IsWindowVisible(dialog); }))
+        << "no About dialog shown";
+    EXPECT_FALSE(IsIconic(dialog));
+    RECT window{};
+    GetWindowRect(dialog, &window);
+    EXPECT_LT(window.left, window.right);
+    EXPECT_LT(window.top, window.bottom);
+    EXPECT_GE(window.left, 0);
+    EXPECT_GE(window.top, 0);
+    EXPECT_LE(window.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LE(window.bottom, GetSystemMetrics(SM_CYSCREEN));
+    // Nothing covers it: the window under its centre is the dialog or one of its controls.
+    const POINT centre{(window.left + window.right) / 2, (window.top + window.bottom) / 2};
+    EXPECT_EQ(GetAncestor(WindowFromPoint(centre), GA_ROOT), dialog);
+    EXPECT_TRUE(stillCalling()) << "AboutBox returned while its dialog is shown";
+
+    closer.close(dialog);
+    ASSERT_TRUE(Eventually([dialog] { return !IsWindow(dialog); })) << "the dialog stayed open";
+}
+
+// This program's folder, where the build copies the scripts.
+std::string BesideThisProgram(const char* name)
+{
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder = path;
+    folder.erase(folder.find_last_of('\\') + 1);
+    return folder + name;
+}
+
+// cscript running one script with its output in a pipe; ended by force if a test leaves it running.
+class ScriptRun {
+public:
+    explicit ScriptRun(const std::string& script)
+    {
+        SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
+        HANDLE write = nullptr;
+        if (!CreatePipe(&m_output, &write, &inheritable, 0))
+            return;
+        SetHandleInformation(m_output, HANDLE_FLAG_INHERIT, 0);
+        char system[MAX_PATH] = {};
+        GetSystemDirectoryA(system, MAX_PATH);
+        std::string command = "\"" + std::string(system) + "\\cscript.exe\" //nologo \"" + script + "\"";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = write;
+        startup.hStdError = write;
+        PROCESS_INFORMATION process{};
+        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                           &process)) {
+            CloseHandle(process.hThread);
+            m_process = process.hProcess;
+            m_id = process.dwProcessId;
+        }
+        CloseHandle(write);
+    }
+
+    ~ScriptRun()
+    {
+        if (m_process) {
+            if (Running())
+                TerminateProcess(m_process, 1);
+            CloseHandle(m_process);
+        }
+        if (m_output)
+            CloseHandle(m_output);
+    }
+
+    ScriptRun(const ScriptRun&) = delete;
+    ScriptRun& operator=(const ScriptRun&) = delete;
+
+    bool started() const { return m_process != nullptr; }
+    DWORD id() const { return m_id; }
+    bool Running() const { return WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT; }
+
+    // Waits for the script to end; says whether it did in time.
+    bool WaitEnded() const { return WaitForSingleObject(m_process, kTimeoutMs) == WAIT_OBJECT_0; }
+
+    DWORD ExitCode() const
+    {
+        DWORD code = STILL_ACTIVE;
+        GetExitCodeProcess(m_process, &code);
+        return code;
+    }
+
+    // All the script wrote; read once it has ended, when the pipe reports its end.
+    std::string Output() const
+    {
+        std::string output;
+        char buffer[256];
+        DWORD read = 0;
+        while (ReadFile(m_output, buffer, sizeof buffer, &read, nullptr) && read > 0)
+            output.append(buffer, read);
+        return output;
+    }
+
+private:
+    HANDLE m_output = nullptr;
+    HANDLE m_process = nullptr;
+    DWORD m_id = 0;
+};
+
+TEST(LateBoundAboutBox, ScriptsCallItByNameAndGoOnOnceItIsClosed)
+{
+    static const char* const scripts[] = {"about_box.vbs", "about_box.js"};
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        ScriptRun run(BesideThisProgram(script));
+        ASSERT_TRUE(run.started());
+        for (const Closer* closer : {&kEsc, &kOk})
+            ASSERT_NO_FATAL_FAILURE(CloseShownDialog(run.id(), *closer, [&run] { return run.Running(); }));
+        ASSERT_TRUE(run.WaitEnded());
+        EXPECT_EQ(run.Output(), "AboutBox returned\r\nSCRIPT PASSED\r\n");
+        EXPECT_EQ(run.ExitCode(), 0u);
+    }
+}
+
+// IDispatch::Invoke of DISPID 34 on an object of its own apartment, on a thread of its own, as a client
+// that binds by DISPID calls it. A test that leaves the dialog open ends its modal loop with WM_QUIT.
+class DispatchCall {
+public:
+    DispatchCall() : m_bound(CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_thread([this] { Run(); })
+    {
+        WaitForSingleObject(m_bound, kTimeoutMs);
+    }
+
+    ~DispatchCall()
+    {
+        while (!m_finished) {
+            PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
+            Sleep(50);
+        }
+        m_thread.join();
+        CloseHandle(m_bound);
+    }
+
+    DispatchCall(const DispatchCall&) = delete;
+    DispatchCall& operator=(const DispatchCall&) = delete;
+
+    // Valid once constructed: creating the object by its ProgID, and the DISPID its name maps to.
+    HRESULT created() const { return m_created; }
+    DISPID idByName() const { return m_idByName; }
+
+    bool Finished() const { return m_finished; }
+    bool WaitFinished() const { return Eventually([this] { return m_finished.load(); }); }
+    HRESULT result() const { return m_result; }
+    VARTYPE resultType() const { return m_resultType; }
+
+private:
+    void Run()
+    {
+        m_threadId = GetCurrentThreadId();
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        {
+            ComRef<IDispatch> object;
+            CLSID clsid{};
+            m_created = CLSIDFromProgID(kProgId, &clsid);
+            if (SUCCEEDED(m_created))
+                m_created = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.PutVoid());
+            if (SUCCEEDED(m_created)) {
+                LPOLESTR names[] = {const_cast<LPOLESTR>(L"AboutBox")};
+                object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &m_idByName);
+            }
+            SetEvent(m_bound);
+            if (SUCCEEDED(m_created)) {
+                DISPPARAMS none{};
+                VARIANT result;
+                VariantInit(&result);
+                m_result = object->Invoke(kAboutBoxId, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result,
+                                          nullptr, nullptr);
+                m_resultType = V_VT(&result);
+                VariantClear(&result);
+            }
+        }
+        CoUninitialize();
+        m_finished = true;
+    }
+
+    HANDLE m_bound;
+    std::atomic<DWORD> m_threadId{0};
+    HRESULT m_created = E_UNEXPECTED;
+    DISPID m_idByName = DISPID_UNKNOWN;
+    HRESULT m_result = E_UNEXPECTED;
+    VARTYPE m_resultType = VT_ILLEGAL;
+    std::atomic<bool> m_finished{false};
+    std::thread m_thread;
+};
+
+TEST(LateBoundAboutBox, InvokeOfDispid34ShowsItAndReturnsOnceItIsClosed)
+{
+    DispatchCall call;
+    ASSERT_EQ(call.created(), S_OK);
+    EXPECT_EQ(call.idByName(), kAboutBoxId);
+    ASSERT_NO_FATAL_FAILURE(CloseShownDialog(GetCurrentProcessId(), kOk, [&call] { return !call.Finished(); }));
+    ASSERT_TRUE(call.WaitFinished());
+    EXPECT_EQ(call.result(), S_OK);
+    EXPECT_EQ(call.resultType(), VT_EMPTY);
+}
+
+} // namespace
