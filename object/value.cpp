@@ -4,7 +4,23 @@
 
 using namespace kalvor;
 
+namespace {
+
+// Script engines pass variables by reference (VT_BYREF | VT_VARIANT). A reference to NULL or to an
+// omitted argument stands for what it refers to; a reference to anything else converts through it.
+void ReadThroughReference(VARIANT& v) {
+    if (V_VT(&v) == (VT_BYREF | VT_VARIANT) && V_VARIANTREF(&v)) {
+        const VARIANT& target = *V_VARIANTREF(&v);
+        if (V_VT(&target) == VT_NULL || V_VT(&target) == VT_ERROR) {
+            v = target;  // neither owns memory
+        }
+    }
+}
+
+}  // namespace
+
 HRESULT CQuorvel::CoerceDateArgument(VARIANT& v, DayNumber* dayOut, ClockSeconds* secondsOut) const {
+    ReadThroughReference(v);
     if (V_VT(&v) == VT_NULL) {
         return S_OK;
     }
@@ -41,6 +57,7 @@ HRESULT CQuorvel::get_Value(VARIANT* pVal) {
 }
 
 HRESULT CQuorvel::put_Value(VARIANT newVal) {
+    ReadThroughReference(newVal);
     VARIANT t;
     VariantInit(&t);
     if (V_VT(&newVal) == VT_NULL) {

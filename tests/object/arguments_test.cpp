@@ -149,9 +149,16 @@ TEST_F(ObjectTest, EveryMethodHandlesOmittedNullAndBadDatesAlike) {
             ASSERT_EQ(method.call(q, with(Omitted()).data(), false, omittedResult), S_OK);
             EXPECT_EQ(omittedResult, explicitResult) << "an omitted date is the object's value";
             EXPECT_NE(explicitResult, method.preset) << "the valid call must produce an answer";
+            // Scripts pass variables by reference: what the reference holds counts.
+            VARIANT omittedVariable = Omitted();
+            ASSERT_EQ(method.call(q, with(RefArg(&omittedVariable)).data(), false, out), S_OK);
+            EXPECT_EQ(out, explicitResult) << "a reference to an omitted argument";
 
             EXPECT_EQ(method.call(q, with(NullArg()).data(), false, out), S_OK);
             EXPECT_EQ(out, method.preset) << "NULL date";
+            VARIANT nullVariable = NullArg();
+            EXPECT_EQ(method.call(q, with(RefArg(&nullVariable)).data(), false, out), S_OK);
+            EXPECT_EQ(out, method.preset) << "a reference to NULL";
             TextArg garbage(L"not a date");
             EXPECT_EQ(method.call(q, with(garbage.v).data(), false, out), QRV_E_INVALIDVALUE);
             EXPECT_EQ(out, method.preset) << "unconvertible date";
@@ -224,10 +231,7 @@ TEST_F(ObjectTest, ArgumentsOfTheTypesClientsSend) {
     V_VT(&dateRef) = VT_BYREF | VT_DATE;
     V_DATEREF(&dateRef) = &referenced;
     VARIANT inner = DateArg(37756.5);
-    VARIANT variantRef;
-    VariantInit(&variantRef);
-    V_VT(&variantRef) = VT_BYREF | VT_VARIANT;
-    V_VARIANTREF(&variantRef) = &inner;
+    const VARIANT variantRef = RefArg(&inner);
     VARIANT nullDispatch;
     VariantInit(&nullDispatch);
     V_VT(&nullDispatch) = VT_DISPATCH;

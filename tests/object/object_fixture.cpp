@@ -83,6 +83,14 @@ VARIANT BoolArg(bool value) {
     return v;
 }
 
+VARIANT RefArg(VARIANT* target) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BYREF | VT_VARIANT;
+    V_VARIANTREF(&v) = target;
+    return v;
+}
+
 TextArg::TextArg(const wchar_t* text) {
     VariantInit(&v);
     V_VT(&v) = VT_BSTR;

@@ -23,6 +23,8 @@ VARIANT I2Arg(short value);
 VARIANT I4Arg(LONG value);
 VARIANT R8Arg(double value);
 VARIANT BoolArg(bool value);
+// A variable passed by reference, as script engines pass them: VT_BYREF | VT_VARIANT to *target.
+VARIANT RefArg(VARIANT* target);
 
 // An owned BSTR VARIANT, cleared on destruction; pass .v to members (they must not free it).
 struct TextArg {

@@ -109,6 +109,30 @@ TEST_F(ObjectTest, DateSerialAndTimeSerialReplaceOnePart) {
     EXPECT_EQ(isNull, VARIANT_TRUE);
 }
 
+// Scripts put a variable by reference; a variable that holds NULL makes the value NULL.
+TEST_F(ObjectTest, PutsOfAReferenceToNullMakeTheValueNull) {
+    static const struct {
+        const char* name;
+        HRESULT (STDMETHODCALLTYPE IQuorvel::*put)(VARIANT);
+    } puts[] = {{"Value", &IQuorvel::put_Value}, {"DateSerial", &IQuorvel::put_DateSerial},
+                {"TimeSerial", &IQuorvel::put_TimeSerial}};
+    for (const auto& row : puts) {
+        SetValue(Serial(2003, 9, 15, 14, 30));
+        VARIANT variable = NullArg();
+        EXPECT_EQ((q->*row.put)(RefArg(&variable)), S_OK) << row.name;
+        VARIANT_BOOL isNull = 0;
+        ASSERT_EQ(q->get_ValueIsNull(&isNull), S_OK);
+        EXPECT_EQ(isNull, VARIANT_TRUE) << row.name;
+        VARIANT value = I4Arg(77);
+        ASSERT_EQ(q->get_Value(&value), S_OK);
+        EXPECT_EQ(V_VT(&value), VT_NULL) << row.name;
+    }
+    // A reference to a date is read through as before.
+    VARIANT variable = DateArg(Serial(2004, 1, 1, 8, 0));
+    ASSERT_EQ(q->put_Value(RefArg(&variable)), S_OK);
+    EXPECT_EQ(ValueSerial(), Serial(2004, 1, 1, 8, 0));
+}
+
 // A member that puts Value on itself must reach it through the interface, not the code behind it.
 struct RecordingQuorvel : CQuorvel {
     using CQuorvel::CQuorvel;

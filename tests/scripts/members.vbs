@@ -160,6 +160,10 @@ Sub ValueParts()
   CheckDate "DateSerial after Null is midnight", o.Value, DateSerial(2005, 6, 7)
   o.TimeSerial = Null
   Check "TimeSerial Null makes the value Null", o.ValueIsNull, True
+  Dim nullVariable: nullVariable = Null
+  o.Value = Now
+  o.Value = nullVariable
+  Check "Value put from a Null variable", o.ValueIsNull, True
 End Sub
 
 Sub BadPuts()
@@ -538,6 +542,10 @@ Sub Comparisons()
   Check "Compare Null", o.Compare(noon, Null), -1
   Check "Match Null", o.Match(Null, noon), -1
   Check "InRange Null", o.InRange(noon, Null, noon), False
+  ' A variable goes by reference; one that holds Null is Null all the same.
+  Dim nullVariable: nullVariable = Null
+  Check "Compare Null variable", o.Compare(noon, nullVariable), -1
+  Check "SinceMidnight Null variable", o.SinceMidnight(nullVariable), -1
 
   Check "InRange reversed bounds", o.InRange(DateSerial(2003, 5, 15), DateSerial(2003, 6, 1), DateSerial(2003, 5, 1)), True
   Check "InRange on a bound", o.InRange(DateSerial(2003, 5, 1), DateSerial(2003, 5, 1), DateSerial(2003, 6, 1)), True
