@@ -17,4 +17,8 @@ if [ ! -f "$prefix/.kalvor-ready" ]; then
     fi
   ) 9>"$prefix.lock"
 fi
-exec wine "$@"
+# Debian's wine starts the 32-bit loader, which runs a win64 prefix's system programs (cscript, regsvr32)
+# from SysWOW64; the 64-bit loader runs those from System32, and 32-bit programs still run under it.
+loader=wine
+[ "$arch" = win64 ] && loader=/usr/lib/wine/wine64
+exec "$loader" "$@"

@@ -1,11 +1,24 @@
 # Facts of the built kalvor60.dll read on the Linux side with the cross objdump:
-#   cmake -DOBJDUMP=<objdump> -DDLL=<kalvor60.dll> -P dll_facts.cmake
+#   cmake -DOBJDUMP=<objdump> -DDLL=<kalvor60.dll> -DFORMAT=<pei-i386|pei-x86-64> -P dll_facts.cmake
 cmake_minimum_required(VERSION 3.20)
 execute_process(COMMAND ${OBJDUMP} -p ${DLL} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${DLL}")
 endif()
 set(failures "")
+
+# The image's machine: a 32-bit (PE32) or a 64-bit (PE32+) DLL, as the build targets.
+if(FORMAT STREQUAL "pei-x86-64")
+  set(magic "020b\t\\(PE32\\+\\)")
+else()
+  set(magic "010b\t\\(PE32\\)")
+endif()
+if(NOT dump MATCHES "file format ${FORMAT}\n")
+  string(APPEND failures "file format is not ${FORMAT}\n")
+endif()
+if(NOT dump MATCHES "\nMagic\t+${magic}\n")
+  string(APPEND failures "optional header magic is not ${magic}\n")
+endif()
 
 # Export directory: the module name and the four entry points by name, ordinals 1 to 4.
 if(NOT dump MATCHES "\nName[ \t]+[0-9a-f]+ kalvor60\\.DLL\n")

@@ -1,6 +1,11 @@
 # Tests of kalvor60.dll as clients see it, all under Wine except the file facts read with objdump.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(pe_format pei-x86-64)
+else()
+  set(pe_format pei-i386)
+endif()
 add_test(NAME dll_facts
-  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${KALVOR_OBJDUMP} -DDLL=$<TARGET_FILE:kalvor60>
+  COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${KALVOR_OBJDUMP} -DDLL=$<TARGET_FILE:kalvor60> -DFORMAT=${pe_format}
           -P ${CMAKE_CURRENT_LIST_DIR}/dll_facts.cmake)
 
 # Also used by the DLL benchmark.

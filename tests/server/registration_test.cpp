@@ -22,6 +22,8 @@ std::wstring Braced(REFGUID guid) {
 
 const std::wstring ClassKey = L"CLSID\\" + Braced(CLSID_Quorvel);
 const std::wstring LibraryKey = L"TypeLib\\" + Braced(LIBID_Quorvel6Lib) + L"\\1.0";
+// The type library is registered for the platform of the module that registers it.
+const std::wstring LibraryPathKey = LibraryKey + (sizeof(void*) == 8 ? L"\\0\\win64" : L"\\0\\win32");
 
 bool KeyExists(HKEY root, const std::wstring& path) {
     HKEY key = nullptr;
@@ -192,7 +194,7 @@ TEST_F(RegistrationTest, RegistersAndUnregistersEmbeddedTypeLibrary) {
     ASSERT_TRUE(module);
     const std::wstring path = ModuleFileName(module);
     ASSERT_EQ(RegisterTypeLibrary(module), S_OK);
-    EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, LibraryKey + L"\\0\\win32"), path);
+    EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, LibraryPathKey), path);
     EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, LibraryKey + L"\\HELPDIR"), Folder(path));
     EXPECT_TRUE(KeyExists(classes_, LibraryKey));
 
@@ -215,7 +217,7 @@ TEST_F(RegistrationTest, FallsBackToTypeLibraryBesideTheModule) {
     ASSERT_EQ(ModuleFileName(loaded), module);
 
     ASSERT_EQ(RegisterTypeLibrary(loaded), S_OK);
-    EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, LibraryKey + L"\\0\\win32"), folder + L"kalvor60module.tlb");
+    EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, LibraryPathKey), folder + L"kalvor60module.tlb");
     EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, LibraryKey + L"\\HELPDIR"), folder);
     EXPECT_EQ(UnregisterTypeLibrary(), S_OK);
 }
@@ -232,7 +234,7 @@ TEST_F(RegistrationTest, PathWithApostropheBracesPercentAndNonAnsiCharacters) {
     ASSERT_EQ(RegisterClassEntries(loaded, true), S_OK);
     ExpectClassEntries(HKEY_CLASSES_ROOT, module);
     ASSERT_EQ(RegisterTypeLibrary(loaded), S_OK);
-    EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, LibraryKey + L"\\0\\win32"), folder + L"kalvor60.tlb");
+    EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, LibraryPathKey), folder + L"kalvor60.tlb");
     EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, LibraryKey + L"\\HELPDIR"), folder);
 
     EXPECT_EQ(RegisterClassEntries(loaded, false), S_OK);

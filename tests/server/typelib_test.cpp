@@ -250,7 +250,7 @@ TEST_F(TypeLibraryTest, LibraryAttributesAndHelp) {
     ASSERT_EQ(S_OK, library_->GetLibAttr(&attr));
     EXPECT_TRUE(IsEqualGUID(attr->guid, LIBID_Quorvel6Lib));
     EXPECT_EQ(0u, attr->lcid);
-    EXPECT_EQ(SYS_WIN32, attr->syskind);
+    EXPECT_EQ(sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32, attr->syskind);
     EXPECT_EQ(1, attr->wMajorVerNum);
     EXPECT_EQ(0, attr->wMinorVerNum);
     // Loaded from a file, the library reports that it has a disk image; it carries no flags of its own.
@@ -368,7 +368,7 @@ TEST_F(TypeLibraryTest, DualInterfaceAttributes) {
     EXPECT_EQ(TKIND_INTERFACE, vtableAttr.attr->typekind);
     EXPECT_EQ(TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE, vtableAttr.attr->wTypeFlags);
     EXPECT_EQ(57, vtableAttr.attr->cFuncs);
-    EXPECT_EQ(64 * 4, vtableAttr.attr->cbSizeVft);
+    EXPECT_EQ(64 * sizeof(void*), vtableAttr.attr->cbSizeVft);
 
     // The base is IDispatch of the standard OLE Automation library.
     ComRef<ITypeInfo> base;
@@ -398,7 +398,7 @@ TEST_F(TypeLibraryTest, MembersInSlotOrder) {
         Documentation doc;
         vtable->GetDocumentation(func.desc->memid, &doc.name, &doc.helpString, &doc.helpContext, nullptr);
         EXPECT_EQ(row.name, Narrow(doc.name));
-        EXPECT_EQ(row.slot, func.desc->oVft / 4);
+        EXPECT_EQ(row.slot, func.desc->oVft / sizeof(void*));
         EXPECT_EQ(row.dispid, func.desc->memid);
         EXPECT_STREQ(KindText(row.kind), KindText(func.desc->invkind));
         EXPECT_EQ(row.params, RenderParams(vtable.Get(), *func.desc));
