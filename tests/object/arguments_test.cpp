@@ -22,6 +22,11 @@ struct MethodCase {
 
 std::string Number(LONG value) { return std::to_string(value); }
 
+// A VARIANT result preset to NULL has only its type written: the 77 it held before stays.
+std::string Result(const VARIANT& r) {
+    return V_VT(&r) == VT_NULL && V_I4(&r) != 77 ? "NULL with its data overwritten" : DateText(r);
+}
+
 const std::vector<MethodCase>& Methods() {
     static const std::vector<MethodCase> methods = {
         {"DayInfo", 1, true, "-1",
@@ -56,21 +61,21 @@ const std::vector<MethodCase>& Methods() {
          [](IQuorvel* q, const VARIANT* d, bool bad, std::string& out) {
              VARIANT r = I4Arg(77);
              HRESULT hr = q->StartDate(d[0], qrvNormalYear, static_cast<qrvPeriodsConst>(bad ? -1 : 0), &r);
-             out = DateText(r);
+             out = Result(r);
              return hr;
          }},
         {"EndDate", 1, true, "NULL",
          [](IQuorvel* q, const VARIANT* d, bool bad, std::string& out) {
              VARIANT r = I4Arg(77);
              HRESULT hr = q->EndDate(d[0], static_cast<qrvYearTypeConst>(bad ? 2 : 0), qrvMonth, &r);
-             out = DateText(r);
+             out = Result(r);
              return hr;
          }},
         {"PickDate", 1, true, "NULL",
          [](IQuorvel* q, const VARIANT* d, bool bad, std::string& out) {
              VARIANT r = I4Arg(77);
              HRESULT hr = q->PickDate(d[0], 3, qrvFiscalYear, static_cast<qrvPeriodsConst>(bad ? 8 : 3), &r);
-             out = DateText(r);
+             out = Result(r);
              return hr;
          }},
         {"Compare", 2, false, "-1",
@@ -98,14 +103,14 @@ const std::vector<MethodCase>& Methods() {
          [](IQuorvel* q, const VARIANT* d, bool bad, std::string& out) {
              VARIANT r = I4Arg(77);
              HRESULT hr = q->NextWeekday(d[0], static_cast<qrvWeekdayConst>(bad ? 8 : 3), &r);
-             out = DateText(r);
+             out = Result(r);
              return hr;
          }},
         {"PrevWeekday", 1, true, "NULL",
          [](IQuorvel* q, const VARIANT* d, bool bad, std::string& out) {
              VARIANT r = I4Arg(77);
              HRESULT hr = q->PrevWeekday(d[0], static_cast<qrvWeekdayConst>(bad ? 0 : 3), &r);
-             out = DateText(r);
+             out = Result(r);
              return hr;
          }},
         {"SinceMidnight", 1, true, "-1",
@@ -121,7 +126,7 @@ const std::vector<MethodCase>& Methods() {
              LONG count = 77;
              HRESULT hr = q->EnumWeekdays(d[0], d[1], &array, static_cast<qrvWeekdayConst>(bad ? 8 : 6),
                                           qrvAllWeeks, &count);
-             out = (V_VT(&array) == VT_NULL ? "NULL " : "array ") + Number(count);
+             out = (V_VT(&array) != VT_NULL ? "array " : V_I4(&array) == 77 ? "NULL " : "overwritten ") + Number(count);
              VariantClear(&array);
              return hr;
          }},
