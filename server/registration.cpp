@@ -111,3 +111,17 @@ HRESULT UnregisterTypeLibrary() {
 #endif
     return UnRegisterTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, platform);
 }
+
+UserClassesRoot::UserClassesRoot() {
+    const LONG status = RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                        nullptr, &classes_, nullptr);
+    result_ = HRESULT_FROM_WIN32(status);
+    if (status != ERROR_SUCCESS) return;
+    redirect_.emplace(classes_);
+    result_ = redirect_->Result();
+}
+
+UserClassesRoot::~UserClassesRoot() {
+    redirect_.reset();
+    if (classes_) RegCloseKey(classes_);
+}

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 // Reads REGISTRY 101 from `module`, substitutes the module's path and runs it against `root`.
 HRESULT RegisterClassEntries(HMODULE module, bool doRegister, HKEY root = HKEY_CLASSES_ROOT);
 
@@ -27,4 +29,21 @@ public:
 
 private:
     LONG result_;
+};
+
+// HKEY_CURRENT_USER\Software\Classes standing for HKEY_CLASSES_ROOT while it lives: registration for the
+// current user only. The key is created first, since a fresh profile lacks it.
+class UserClassesRoot {
+public:
+    UserClassesRoot();
+    ~UserClassesRoot();
+    UserClassesRoot(const UserClassesRoot&) = delete;
+    UserClassesRoot& operator=(const UserClassesRoot&) = delete;
+
+    HRESULT Result() const { return result_; }
+
+private:
+    HKEY classes_ = nullptr;
+    std::optional<ClassesRootRedirect> redirect_;
+    HRESULT result_;
 };

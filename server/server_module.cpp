@@ -74,6 +74,14 @@ HRESULT CServerModule::UnregisterServer() {
     return S_OK;
 }
 
+HRESULT CServerModule::Install(bool install, const wchar_t* commandLine) {
+    if (!commandLine || !*commandLine) return install ? RegisterServer() : UnregisterServer();
+    if (CompareStringOrdinal(commandLine, -1, L"user", -1, TRUE) != CSTR_EQUAL) return E_INVALIDARG;
+    const UserClassesRoot userClasses;
+    if (FAILED(userClasses.Result())) return userClasses.Result();
+    return install ? RegisterServer() : UnregisterServer();
+}
+
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         module.Attach(instance);
@@ -91,3 +99,5 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv) { return mod
 STDAPI DllRegisterServer() { return module.RegisterServer(); }
 
 STDAPI DllUnregisterServer() { return module.UnregisterServer(); }
+
+STDAPI DllInstall(BOOL install, LPCWSTR commandLine) { return module.Install(install != FALSE, commandLine); }

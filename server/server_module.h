@@ -32,6 +32,8 @@ public:
     HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
     HRESULT RegisterServer();
     HRESULT UnregisterServer();
+    // regsvr32 /i[:user]: no command line registers machine-wide, "user" for the current user only.
+    HRESULT Install(bool install, const wchar_t* commandLine);
 
 private:
     HINSTANCE instance_ = nullptr;

@@ -20,7 +20,8 @@ if(NOT dump MATCHES "\nMagic\t+${magic}\n")
   string(APPEND failures "optional header magic is not ${magic}\n")
 endif()
 
-# Export directory: the module name and the four entry points by name, ordinals 1 to 4.
+# Export directory: the module name and the entry points by name, ordinals 1 to 4 for the four of old and
+# 5 for DllInstall (the name table is sorted, so it comes third).
 if(NOT dump MATCHES "\nName[ \t]+[0-9a-f]+ kalvor60\\.DLL\n")
   string(APPEND failures "export directory does not name kalvor60.DLL\n")
 endif()
@@ -29,7 +30,7 @@ if(NOT dump MATCHES "Ordinal Base[ \t]+1\n")
 endif()
 string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n([^\n]+\n)+" names "${dump}")
 string(REGEX MATCHALL "\\[ *[0-9]+\\] [A-Za-z_@0-9]+" entries "${names}")
-set(expected "[   0] DllCanUnloadNow;[   1] DllGetClassObject;[   2] DllRegisterServer;[   3] DllUnregisterServer")
+set(expected "[   0] DllCanUnloadNow;[   1] DllGetClassObject;[   4] DllInstall;[   2] DllRegisterServer;[   3] DllUnregisterServer")
 if(NOT "${entries}" STREQUAL "${expected}")
   string(APPEND failures "exports by ordinal - base are '${entries}', expected '${expected}'\n")
 endif()
