@@ -162,6 +162,7 @@ TEST_F(ObjectTest, ValueAcceptsDatesNumbersAndDayCountsAndRejectsTheRest) {
     } texts[] = {
         {L"2003-09-15", S_OK, 37879.0},
         {L"37879", S_OK, 37879.0},  // a plain number in text: a count of days
+        {L"3000000", QRV_E_INVALIDVALUE, 0},  // a count of days past 9999-12-31 stays an integer
         {L"no date", QRV_E_INVALIDVALUE, 0},
         {L"", QRV_E_INVALIDVALUE, 0},
     };
@@ -179,6 +180,7 @@ TEST_F(ObjectTest, ValueAcceptsDatesNumbersAndDayCountsAndRejectsTheRest) {
     } others[] = {
         {I2Arg(2), S_OK, 2.0},
         {I4Arg(-7), S_OK, -7.0},
+        {I4Arg(3000000), QRV_E_INVALIDVALUE, 0},
         {R8Arg(1.75), S_OK, 1.75},
         {BoolArg(true), S_OK, -1.0},
         {Omitted(), QRV_E_INVALIDVALUE, 0},
