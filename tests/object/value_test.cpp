@@ -102,6 +102,11 @@ TEST_F(ObjectTest, DateSerialAndTimeSerialReplaceOnePart) {
     VARIANT_BOOL isNull = 0;
     ASSERT_EQ(q->get_ValueIsNull(&isNull), S_OK);
     EXPECT_EQ(isNull, VARIANT_TRUE);
+    // Omitted on a NULL object is NULL: no part is filled in.
+    ASSERT_EQ(q->put_DateSerial(Omitted()), S_OK);
+    ASSERT_EQ(q->put_TimeSerial(Omitted()), S_OK);
+    ASSERT_EQ(q->get_ValueIsNull(&isNull), S_OK);
+    EXPECT_EQ(isNull, VARIANT_TRUE);
     ASSERT_EQ(q->put_DateSerial(DateArg(Serial(2005, 6, 7, 1, 2, 3))), S_OK);
     EXPECT_EQ(ValueSerial(), Serial(2005, 6, 7));
     ASSERT_EQ(q->put_DateSerial(NullArg()), S_OK);
