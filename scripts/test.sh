@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The one test command: installs what is missing, builds the native and the Windows configurations,
-# and runs every test in both. Exits non-zero on any failure.
+# The one test command: installs what is missing, builds the native, the 32-bit and the 64-bit Windows
+# configurations, and runs every test in each. Exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh || exit 1
@@ -18,6 +18,7 @@ build_and_test() {
 
 build_and_test native || status=1
 build_and_test i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake || status=1
+build_and_test x86_64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake || status=1
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzz"
   scripts/fuzz.sh 20 || status=1
