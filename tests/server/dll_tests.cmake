@@ -27,3 +27,12 @@ target_link_libraries(dll_late_binding_test PRIVATE kalvor_dll_under_test GTest:
 add_test(NAME dll_late_binding_test
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine.sh ${KALVOR_WINEARCH} ${PROJECT_BINARY_DIR}/wineprefix-late-binding
           $<TARGET_FILE:dll_late_binding_test>)
+
+# Registers for the current user and machine-wide with regsvr32, in a prefix of its own where nothing
+# else is registered.
+add_executable(dll_per_user_test ${CMAKE_CURRENT_LIST_DIR}/per_user_test.cpp)
+target_link_libraries(dll_per_user_test PRIVATE
+  kalvor_dll_under_test kalvor_registered_entries GTest::gtest GTest::gtest_main)
+add_test(NAME dll_per_user_test
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine.sh ${KALVOR_WINEARCH} ${PROJECT_BINARY_DIR}/wineprefix-per-user
+          $<TARGET_FILE:dll_per_user_test>)

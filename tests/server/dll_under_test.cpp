@@ -22,6 +22,8 @@ const DllExports& Dll() {
             reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
         loaded.unregisterServer = reinterpret_cast<decltype(loaded.unregisterServer)>(
             reinterpret_cast<void*>(GetProcAddress(module, "DllUnregisterServer")));
+        loaded.install = reinterpret_cast<decltype(loaded.install)>(
+            reinterpret_cast<void*>(GetProcAddress(module, "DllInstall")));
         return loaded;
     }();
     return exports;

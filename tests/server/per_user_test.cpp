@@ -1,0 +1,193 @@
+// Registration for the current user only, through regsvr32 as an installer without administrator rights
+// runs it. Runs in a Wine prefix of its own: nothing else may register the class there.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <string>
+
+#include "com_ref.h"
+#include "dll_under_test.h"
+#include "iquorvel.h"
+#include "registered_entries.h"
+
+namespace {
+
+// Below HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE.
+const wchar_t ClassesPath[] = L"Software\\Classes";
+const std::wstring InterfaceKey = L"Interface\\" + Braced(IID_IQuorvel);
+
+// regsvr32's exit code for `switches` and the DLL, or -1 when it cannot be started.
+long RunRegsvr32(const std::wstring& switches) {
+    std::wstring command = L"regsvr32.exe /s " + switches + L" \"" + DllPath() + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return -1;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<long>(code);
+}
+
+HKEY OpenClasses(HKEY root) {
+    HKEY key = nullptr;
+    RegCreateKeyExW(root, ClassesPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    return key;
+}
+
+// Neither registry view of the machine-wide classes knows the class, its ProgIDs or its library, and the
+// process's own view does not know its interface. (A 64-bit RegisterTypeLib also writes the interface into
+// the 32-bit view, and Wine 8 lets a key opened with KEY_WOW64_32KEY escape RegOverridePredefKey.)
+void ExpectNothingMachineWide() {
+    const std::wstring keys[] = {ClassKey, L"Mirabo.Kalvor6", L"Mirabo.Kalvor6.6",
+                                 L"TypeLib\\" + Braced(LIBID_Quorvel6Lib), InterfaceKey};
+    for (REGSAM view : {REGSAM{0}, REGSAM{KEY_WOW64_32KEY}, REGSAM{KEY_WOW64_64KEY}}) {
+        for (const std::wstring& key : keys) {
+            if (key == InterfaceKey && view != 0) continue;
+            EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, std::wstring(ClassesPath) + L"\\" + key, view))
+                << "HKLM\\Software\\Classes\\" << Narrow(key.c_str()) << " in view " << std::hex << view;
+        }
+    }
+}
+
+void ExpectNothingForTheUser(HKEY userClasses) {
+    ExpectNoClassEntries(userClasses);
+    EXPECT_FALSE(KeyExists(userClasses, L"TypeLib\\" + Braced(LIBID_Quorvel6Lib)));
+    EXPECT_FALSE(KeyExists(userClasses, InterfaceKey));
+}
+
+class PerUserRegistrationTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    static void TearDownTestSuite() { CoUninitialize(); }
+
+    void SetUp() override {
+        userClasses_ = OpenClasses(HKEY_CURRENT_USER);
+        machineClasses_ = OpenClasses(HKEY_LOCAL_MACHINE);
+        ASSERT_NE(nullptr, userClasses_);
+        ASSERT_NE(nullptr, machineClasses_);
+        ASSERT_NE(nullptr, Dll().install);
+    }
+    void TearDown() override {
+        RunRegsvr32(L"/u /n /i:user");
+        RunRegsvr32(L"/u");
+        RegCloseKey(userClasses_);
+        RegCloseKey(machineClasses_);
+    }
+
+    HKEY userClasses_ = nullptr;
+    HKEY machineClasses_ = nullptr;
+};
+
+TEST_F(PerUserRegistrationTest, WritesTheClassAndItsTypeLibraryForTheUserOnly) {
+    ASSERT_EQ(0, RunRegsvr32(L"/n /i:user"));
+    ExpectClassEntries(userClasses_, DllPath());
+    EXPECT_EQ(DllPath(), ReadString(userClasses_, LibraryPathKey));
+    EXPECT_EQ(Braced(LIBID_Quorvel6Lib), ReadString(userClasses_, InterfaceKey + L"\\TypeLib"));
+    ExpectNothingMachineWide();
+
+    // Registering again leaves one set of entries, still for the user only.
+    ASSERT_EQ(0, RunRegsvr32(L"/n /i:user"));
+    ExpectClassEntries(userClasses_, DllPath());
+    ExpectNothingMachineWide();
+}
+
+TEST_F(PerUserRegistrationTest, UnregistrationLeavesNothingBehind) {
+    ASSERT_EQ(0, RunRegsvr32(L"/n /i:user"));
+    ASSERT_EQ(0, RunRegsvr32(L"/u /n /i:user"));
+    ExpectNothingForTheUser(userClasses_);
+    ExpectNothingMachineWide();
+    EXPECT_EQ(0, RunRegsvr32(L"/u /n /i:user"));  // nothing left to remove is no failure
+}
+
+// Per-user and machine-wide registrations live side by side; removing one leaves the other.
+TEST_F(PerUserRegistrationTest, MachineWideRegistrationIsLeftAlone) {
+    ASSERT_EQ(0, RunRegsvr32(L""));
+    ASSERT_EQ(0, RunRegsvr32(L"/n /i:user"));
+    ASSERT_EQ(0, RunRegsvr32(L"/u /n /i:user"));
+    ExpectNothingForTheUser(userClasses_);
+    ExpectClassEntries(machineClasses_, DllPath());
+    EXPECT_EQ(DllPath(), ReadString(machineClasses_, LibraryPathKey));
+
+    ASSERT_EQ(0, RunRegsvr32(L"/u"));
+    ExpectNoClassEntries(machineClasses_);
+}
+
+// DllInstall in this process: the user's root is given back afterwards, so a later machine-wide
+// registration lands machine-wide; an unknown command line is refused and writes nothing.
+TEST_F(PerUserRegistrationTest, CommandLinesInProcess) {
+    static const wchar_t* const refused[] = {L"users", L"machine", L" user", L"user "};
+    for (const wchar_t* commandLine : refused) {
+        EXPECT_EQ(E_INVALIDARG, Dll().install(TRUE, commandLine)) << Narrow(commandLine);
+        EXPECT_EQ(E_INVALIDARG, Dll().install(FALSE, commandLine)) << Narrow(commandLine);
+    }
+    ExpectNothingForTheUser(userClasses_);
+    ExpectNothingMachineWide();
+
+    ASSERT_EQ(S_OK, Dll().install(TRUE, L"USER"));  // the switch's letter case does not matter
+    ExpectClassEntries(userClasses_, DllPath());
+    ASSERT_EQ(S_OK, Dll().registerServer());
+    ExpectClassEntries(machineClasses_, DllPath());
+    ASSERT_EQ(S_OK, Dll().unregisterServer());
+    ExpectNoClassEntries(machineClasses_);
+    ExpectClassEntries(userClasses_, DllPath());
+
+    // No command line at all is the machine-wide registration, as regsvr32 /i without :user asks.
+    ASSERT_EQ(S_OK, Dll().install(TRUE, nullptr));
+    ExpectClassEntries(machineClasses_, DllPath());
+    ASSERT_EQ(S_OK, Dll().install(FALSE, L""));
+    ASSERT_EQ(S_OK, Dll().install(FALSE, L"user"));
+    ExpectNothingForTheUser(userClasses_);
+    ExpectNothingMachineWide();
+}
+
+// On Windows HKEY_CLASSES_ROOT merges the user's classes over the machine's, which is what makes a
+// per-user registration usable. Whether this platform does is seen with a key of the test's own.
+bool ClassesRootShowsUserClasses(HKEY userClasses) {
+    HKEY probe = nullptr;
+    if (RegCreateKeyExW(userClasses, L"Kalvor.MergeProbe", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &probe,
+                        nullptr) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(probe);
+    const bool shown = KeyExists(HKEY_CLASSES_ROOT, L"Kalvor.MergeProbe");
+    RegDeleteKeyW(userClasses, L"Kalvor.MergeProbe");
+    return shown;
+}
+
+TEST_F(PerUserRegistrationTest, ClassIsCreatableByProgIdAndAnswersLateBound) {
+    ASSERT_EQ(0, RunRegsvr32(L"/n /i:user"));
+    ExpectClassEntries(userClasses_, DllPath());
+    if (!ClassesRootShowsUserClasses(userClasses_))
+        GTEST_SKIP() << "HKEY_CLASSES_ROOT here does not show HKEY_CURRENT_USER\\Software\\Classes "
+                        "(Wine 8 maps it to the machine's classes only), so COM cannot find a per-user class";
+
+    CLSID clsid{};
+    ASSERT_EQ(S_OK, CLSIDFromProgID(L"Mirabo.Kalvor6", &clsid));
+    EXPECT_TRUE(IsEqualCLSID(CLSID_Quorvel, clsid));
+    ComRef<IDispatch> object;
+    ASSERT_EQ(S_OK, CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.PutVoid()));
+
+    LPOLESTR names[] = {const_cast<LPOLESTR>(L"FiscalQuarter")};
+    DISPID fiscalQuarter = DISPID_UNKNOWN;
+    ASSERT_EQ(S_OK, object->GetIDsOfNames(IID_NULL, names, 1, 0, &fiscalQuarter));
+    VARIANT date;
+    VariantInit(&date);
+    V_VT(&date) = VT_DATE;
+    V_DATE(&date) = 37876.0;  // 2003-09-12, in the second quarter of a fiscal year from April
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS put{&date, &named, 1, 1};
+    ASSERT_EQ(S_OK, object->Invoke(DISPID_VALUE, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr));
+    VARIANT quarter;
+    VariantInit(&quarter);
+    DISPPARAMS none{};
+    ASSERT_EQ(S_OK, object->Invoke(fiscalQuarter, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &quarter, nullptr, nullptr));
+    EXPECT_EQ(VT_I4, V_VT(&quarter));
+    EXPECT_EQ(2, V_I4(&quarter));
+}
+
+}  // namespace

@@ -1,0 +1,73 @@
+#include "registered_entries.h"
+
+#include <gtest/gtest.h>
+
+#include "iquorvel.h"
+
+std::wstring Braced(REFGUID guid) {
+    wchar_t text[40] = {};
+    StringFromGUID2(guid, text, 40);
+    return text;
+}
+
+const std::wstring ClassKey = L"CLSID\\" + Braced(CLSID_Quorvel);
+const std::wstring LibraryKey = L"TypeLib\\" + Braced(LIBID_Quorvel6Lib) + L"\\1.0";
+const std::wstring LibraryPathKey = LibraryKey + (sizeof(void*) == 8 ? L"\\0\\win64" : L"\\0\\win32");
+
+bool KeyExists(HKEY root, const std::wstring& path, REGSAM view) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+std::optional<std::wstring> ReadString(HKEY root, const std::wstring& path, const wchar_t* name) {
+    wchar_t data[2048];
+    DWORD size = sizeof data;
+    DWORD type = 0;
+    if (RegGetValueW(root, path.c_str(), *name ? name : nullptr, RRF_RT_ANY, &type, data, &size) != ERROR_SUCCESS ||
+        type != REG_SZ) {
+        return std::nullopt;
+    }
+    return std::wstring(data);
+}
+
+void ExpectClassEntries(HKEY root, const std::wstring& modulePath) {
+    const std::wstring clsid = Braced(CLSID_Quorvel);
+    const struct {
+        std::wstring key;
+        const wchar_t* name;
+        std::wstring value;
+    } expected[] = {
+        {L"Mirabo.Kalvor6.6", L"", L"Mirabo Kalvor Object 6.0"},
+        {L"Mirabo.Kalvor6.6\\CLSID", L"", clsid},
+        {L"Mirabo.Kalvor6", L"", L"Mirabo Kalvor Object 6.0"},
+        {L"Mirabo.Kalvor6\\CLSID", L"", clsid},
+        {L"Mirabo.Kalvor6\\CurVer", L"", L"Mirabo.Kalvor6.6"},
+        {ClassKey, L"", L"Mirabo Kalvor Object 6.0"},
+        {ClassKey + L"\\ProgID", L"", L"Mirabo.Kalvor6.6"},
+        {ClassKey + L"\\VersionIndependentProgID", L"", L"Mirabo.Kalvor6"},
+        {ClassKey + L"\\InprocServer32", L"", modulePath},
+        {ClassKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment"},
+    };
+    for (const auto& row : expected) {
+        EXPECT_EQ(ReadString(root, row.key, row.name), row.value) << row.key << " " << row.name;
+    }
+
+    HKEY programmable = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(root, (ClassKey + L"\\Programmable").c_str(), 0, KEY_READ, &programmable), ERROR_SUCCESS);
+    DWORD subkeys = 1, values = 1;
+    EXPECT_EQ(RegQueryInfoKeyW(programmable, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
+                               nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(subkeys, 0u);
+    EXPECT_EQ(values, 0u);
+    RegCloseKey(programmable);
+}
+
+void ExpectNoClassEntries(HKEY root) {
+    EXPECT_FALSE(KeyExists(root, L"Mirabo.Kalvor6.6"));
+    EXPECT_FALSE(KeyExists(root, L"Mirabo.Kalvor6"));
+    EXPECT_FALSE(KeyExists(root, ClassKey));
+    EXPECT_TRUE(KeyExists(root, L"CLSID"));
+}

@@ -1,0 +1,24 @@
+// The registry entries of the class and its type library, read back from the real registry by the tests.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+std::wstring Braced(REFGUID guid);
+
+extern const std::wstring ClassKey;
+extern const std::wstring LibraryKey;
+// The type library is registered for the platform of the module that registers it.
+extern const std::wstring LibraryPathKey;
+
+// `view` may add KEY_WOW64_32KEY or KEY_WOW64_64KEY to look into the other registry view.
+bool KeyExists(HKEY root, const std::wstring& path, REGSAM view = 0);
+// A REG_SZ value; an empty name reads the default value.
+std::optional<std::wstring> ReadString(HKEY root, const std::wstring& path, const wchar_t* name = L"");
+
+// The two ProgIDs and the class key as the registry script writes them, with `modulePath` as the server.
+void ExpectClassEntries(HKEY root, const std::wstring& modulePath);
+// The ProgIDs and the class key are gone; the CLSID key stays.
+void ExpectNoClassEntries(HKEY root);
