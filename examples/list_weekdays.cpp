@@ -11,35 +11,12 @@
 #include <cstring>
 #include <string>
 
+#include "com_scope.h"
 #include "iquorvel.h"
 
 namespace {
 
 const char* const kWeekdayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-
-// Owns one VARIANT and clears it, with any array or string inside, when it goes.
-struct Variant {
-  VARIANT v;
-  Variant() { VariantInit(&v); }
-  ~Variant() { VariantClear(&v); }
-  Variant(const Variant&) = delete;
-  Variant& operator=(const Variant&) = delete;
-};
-
-// Keeps COM initialised on this thread for the life of main.
-struct ComApartment {
-  HRESULT hr = CoInitialize(nullptr);
-  ~ComApartment() {
-    if (SUCCEEDED(hr)) CoUninitialize();
-  }
-};
-
-struct Releaser {
-  IQuorvel* q = nullptr;
-  ~Releaser() {
-    if (q) q->Release();
-  }
-};
 
 VARIANT Omitted() {
   VARIANT v;
@@ -70,11 +47,11 @@ int main(int argc, char** argv) {
 
   ComApartment com;
   if (FAILED(com.hr)) return Fail("CoInitialize", com.hr);
-  Releaser object;
+  Owned<IQuorvel> object;
   HRESULT hr = CoCreateInstance(CLSID_Quorvel, nullptr, CLSCTX_INPROC_SERVER, IID_IQuorvel,
-                                reinterpret_cast<void**>(&object.q));
+                                reinterpret_cast<void**>(&object.p));
   if (FAILED(hr)) return Fail("CoCreateInstance of Mirabo.Kalvor6 (is kalvor60.dll registered?)", hr);
-  IQuorvel* q = object.q;
+  IQuorvel* q = object.p;
 
   if (argc > 1) {
     Variant text;

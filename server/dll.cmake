@@ -19,3 +19,12 @@ target_link_libraries(kalvor60 PRIVATE kalvor_object kalvor_registration kalvor_
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/kalvor60.rc PROPERTIES OBJECT_DEPENDS
   "${KALVOR_TYPELIB};${KALVOR_REGISTRY_SCRIPT_DIR}/kalvor60.rgs;${PROJECT_SOURCE_DIR}/about/about.rc")
 add_dependencies(kalvor60 kalvor_typelib kalvor_hand_cursor)
+
+# The assembly manifest for registration-free use, beside the DLL.
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(KALVOR_ASSEMBLY_ARCH amd64 CACHE INTERNAL "processorArchitecture of the assembly")
+else()
+  set(KALVOR_ASSEMBLY_ARCH x86 CACHE INTERNAL "processorArchitecture of the assembly")
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/assembly.manifest.in ${CMAKE_CURRENT_BINARY_DIR}/${KALVOR_ASSEMBLY_NAME}.manifest
+               @ONLY)

@@ -36,3 +36,10 @@ target_link_libraries(dll_per_user_test PRIVATE
 add_test(NAME dll_per_user_test
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine.sh ${KALVOR_WINEARCH} ${PROJECT_BINARY_DIR}/wineprefix-per-user
           $<TARGET_FILE:dll_per_user_test>)
+
+# Registration-free use through the assemblies' manifests, in a prefix where nothing is ever registered.
+add_test(NAME dll_registration_free
+  COMMAND ${CMAKE_COMMAND} -DWINE_SH=${PROJECT_SOURCE_DIR}/scripts/wine.sh -DARCH=${KALVOR_WINEARCH}
+          -DPREFIX=${PROJECT_BINARY_DIR}/wineprefix-regfree -DCLIENT=$<TARGET_FILE:regfree_client>
+          -DCLSID=${KALVOR_CLSID_QUORVEL} -DLIBID=${KALVOR_LIBID_QUORVEL6LIB}
+          -P ${CMAKE_CURRENT_LIST_DIR}/registration_free.cmake)

@@ -1,0 +1,132 @@
+// Uses the server with nothing registered: the ProgID, the class and the type library come from the
+// activation context that this program's manifest builds from the server's assembly manifest.
+// Reads a few facts of DATE (such as 2003-09-12; today when left out) early-bound through the IQuorvel
+// vtable and late-bound through IDispatch by name, and prints both.
+//   regfree_client [DATE]
+#include <windows.h>
+#include <oleauto.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "com_scope.h"
+#include "iquorvel.h"
+
+namespace {
+
+struct Facts {
+    std::wstring value;
+    long fiscalYear = 0;
+    long fiscalQuarter = 0;
+    std::wstring version;
+};
+
+int Fail(const char* what, HRESULT hr) {
+    std::fprintf(stderr, "regfree_client: %s failed (0x%08lX)\n", what, static_cast<unsigned long>(hr));
+    return 1;
+}
+
+// The date part of a VT_DATE as text, through the automation conversion the scripts also see.
+std::wstring DateText(const VARIANT& date) {
+    Variant text;
+    if (FAILED(VariantChangeType(&text.v, const_cast<VARIANT*>(&date), 0, VT_BSTR))) return L"?";
+    return V_BSTR(&text.v);
+}
+
+HRESULT EarlyBound(IQuorvel* q, const VARIANT& date, Facts* facts) {
+    HRESULT hr = q->put_Value(date);
+    if (FAILED(hr)) return hr;
+    Variant value;
+    short year = 0;
+    qrvQuarterConst quarter{};
+    BSTR version = nullptr;
+    if (FAILED(hr = q->get_Value(&value.v)) || FAILED(hr = q->get_FiscalYear(&year)) ||
+        FAILED(hr = q->get_FiscalQuarter(&quarter)) || FAILED(hr = q->get_Version(&version)))
+        return hr;
+    facts->value = DateText(value.v);
+    facts->fiscalYear = year;
+    facts->fiscalQuarter = quarter;
+    facts->version = version;
+    SysFreeString(version);
+    return S_OK;
+}
+
+HRESULT Get(IDispatch* object, const wchar_t* name, VARIANT* result) {
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    DISPID id = DISPID_UNKNOWN;
+    HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+    if (FAILED(hr)) return hr;
+    DISPPARAMS none{};
+    return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, result, nullptr, nullptr);
+}
+
+HRESULT LateBound(IDispatch* object, const VARIANT& date, Facts* facts) {
+    LPOLESTR names[] = {const_cast<LPOLESTR>(L"Value")};
+    DISPID id = DISPID_UNKNOWN;
+    HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+    if (FAILED(hr)) return hr;
+    VARIANT argument = date;
+    DISPID named = DISPID_PROPERTYPUT;
+    DISPPARAMS put{&argument, &named, 1, 1};
+    if (FAILED(hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr,
+                                   nullptr)))
+        return hr;
+    Variant value, year, quarter, version;
+    if (FAILED(hr = Get(object, L"Value", &value.v)) || FAILED(hr = Get(object, L"FiscalYear", &year.v)) ||
+        FAILED(hr = Get(object, L"FiscalQuarter", &quarter.v)) || FAILED(hr = Get(object, L"Version", &version.v)))
+        return hr;
+    if (FAILED(hr = VariantChangeType(&year.v, &year.v, 0, VT_I4)) ||
+        FAILED(hr = VariantChangeType(&quarter.v, &quarter.v, 0, VT_I4)) || V_VT(&version.v) != VT_BSTR)
+        return FAILED(hr) ? hr : DISP_E_TYPEMISMATCH;
+    facts->value = DateText(value.v);
+    facts->fiscalYear = V_I4(&year.v);
+    facts->fiscalQuarter = V_I4(&quarter.v);
+    facts->version = V_BSTR(&version.v);
+    return S_OK;
+}
+
+void Print(const char* how, const Facts& facts) {
+    std::printf("%-12s Value %ls, FiscalYear %ld, FiscalQuarter %ld, Version %ls\n", how, facts.value.c_str(),
+                facts.fiscalYear, facts.fiscalQuarter, facts.version.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ComApartment com;
+    if (FAILED(com.hr)) return Fail("CoInitialize", com.hr);
+
+    Variant date;
+    if (argc > 1) {
+        const std::wstring wide(argv[1], argv[1] + std::strlen(argv[1]));
+        V_VT(&date.v) = VT_BSTR;
+        V_BSTR(&date.v) = SysAllocString(wide.c_str());
+        if (FAILED(VariantChangeType(&date.v, &date.v, 0, VT_DATE))) {
+            std::fprintf(stderr, "regfree_client: not a date: %s\n", argv[1]);
+            return 2;
+        }
+    } else {
+        SYSTEMTIME now{};
+        GetLocalTime(&now);
+        V_VT(&date.v) = VT_DATE;
+        SystemTimeToVariantTime(&now, &V_DATE(&date.v));
+    }
+
+    CLSID clsid{};
+    HRESULT hr = CLSIDFromProgID(L"Mirabo.Kalvor6", &clsid);
+    if (FAILED(hr)) return Fail("CLSIDFromProgID of Mirabo.Kalvor6 (is Mirabo.Kalvor6.manifest beside this program?)", hr);
+    Owned<IQuorvel> object;
+    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IQuorvel, reinterpret_cast<void**>(&object.p));
+    if (FAILED(hr)) return Fail("CoCreateInstance", hr);
+
+    Facts early, late;
+    if (FAILED(hr = EarlyBound(object.p, date.v, &early))) return Fail("the early-bound calls", hr);
+    Print("early-bound:", early);
+    Owned<IDispatch> dispatch;
+    if (FAILED(hr = object.p->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch.p))))
+        return Fail("QueryInterface for IDispatch", hr);
+    if (FAILED(hr = LateBound(dispatch.p, date.v, &late))) return Fail("the late-bound calls", hr);
+    Print("late-bound:", late);
+    return 0;
+}
