@@ -7,6 +7,7 @@
 #include "com_ref.h"
 #include "dll_under_test.h"
 #include "iquorvel.h"
+#include "variant_args.h"
 
 namespace {
 
@@ -60,10 +61,7 @@ int main() {
         return 1;
     }
 
-    VARIANT date;
-    VariantInit(&date);
-    V_VT(&date) = VT_DATE;
-    V_DATE(&date) = 45429.75;  // 2024-05-17 18:00
+    VARIANT date = DateArg(45429.75);  // 2024-05-17 18:00
     object->put_Value(date);
 
     DISPPARAMS none{};
@@ -105,15 +103,8 @@ int main() {
            CallsPerSecond(late(0, DISPATCH_PROPERTYPUT, &put)), CallsPerSecond(direct(0, DISPATCH_PROPERTYPUT, &put)));
 
     // NextWeekday(, qrvFriday): the date omitted, the weekday given.
-    VARIANT omitted;
-    VariantInit(&omitted);
-    V_VT(&omitted) = VT_ERROR;
-    V_ERROR(&omitted) = DISP_E_PARAMNOTFOUND;
-    VARIANT friday;
-    VariantInit(&friday);
-    V_VT(&friday) = VT_I4;
-    V_I4(&friday) = qrvFriday;
-    VARIANT arguments[] = {friday, omitted};  // right to left
+    const VARIANT omitted = Omitted();
+    VARIANT arguments[] = {I4Arg(qrvFriday), omitted};  // right to left
     DISPPARAMS call{arguments, nullptr, 2, 0};
     VARIANT next;
     VariantInit(&next);

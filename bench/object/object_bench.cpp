@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "object/quorvel.h"
+#include "variant_args.h"
 
 namespace {
 
@@ -39,14 +40,6 @@ PROCESS_MEMORY_COUNTERS Memory() {
     return counters;
 }
 
-VARIANT Date(double serial) {
-    VARIANT v;
-    VariantInit(&v);
-    V_VT(&v) = VT_DATE;
-    V_DATE(&v) = serial;
-    return v;
-}
-
 volatile LONG sink;
 
 template <typename Call>
@@ -69,7 +62,7 @@ constexpr LONG kAllFridays = 516558;
 int main() {
     BenchHost host;
     IQuorvel* q = new CQuorvel(host);
-    q->put_Value(Date(37756.5));
+    q->put_Value(DateArg(37756.5));
 
     // The largest list first, while the process peak still reflects only this call.
     // Wine reports the working-set peak from the process's resident high-water mark.
@@ -80,7 +73,7 @@ int main() {
         VARIANT array;
         VariantInit(&array);
         const double start = Seconds();
-        q->EnumWeekdays(Date(kFirstFriday), Date(kLastFriday), &array, qrvFriday, qrvAllWeeks, &count);
+        q->EnumWeekdays(DateArg(kFirstFriday), DateArg(kLastFriday), &array, qrvFriday, qrvAllWeeks, &count);
         best = std::min(best, Seconds() - start);
         VariantClear(&array);
     }
@@ -109,7 +102,7 @@ int main() {
     });
     CallsPerSecond("DayInfo (fiscal, year)", [q](int i) {
         short day;
-        q->DayInfo(Date(37000.0 + (i & 1023)), qrvFiscalYear, qrvInfoYear, &day);
+        q->DayInfo(DateArg(37000.0 + (i & 1023)), qrvFiscalYear, qrvInfoYear, &day);
         return static_cast<LONG>(day);
     });
     CallsPerSecond("MonthTable", [q](int i) {
@@ -119,7 +112,7 @@ int main() {
     });
     CallsPerSecond("Match", [q](int i) {
         qrvDateMatchConst matched;
-        q->Match(Date(37756.25), Date(37000.5 + (i & 1023)), &matched);
+        q->Match(DateArg(37756.25), DateArg(37000.5 + (i & 1023)), &matched);
         return static_cast<LONG>(matched);
     });
     q->Release();

@@ -2,7 +2,7 @@
 // and JScript run by cscript, and by its DISPID through IDispatch. Each call blocks in the modal dialog;
 // this program finds the dialog, checks that it is on screen and closes it as a user would.
 #include "about/about_resources.h"
-#include "tests/server/com_ref.h"
+#include "com_ref.h"
 
 #include <gtest/gtest.h>
 

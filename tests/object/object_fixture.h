@@ -1,5 +1,5 @@
-// What the object tests share: a fresh object held through IQuorvel, date arguments built with
-// std::chrono (not with the engine under test), and VARIANT helpers.
+// What the object tests share: a fresh object held through IQuorvel, and date arguments built with
+// std::chrono (not with the engine under test).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 
 #include "object/quorvel.h"
 #include "tests/object/test_host.h"
+#include "variant_args.h"
 
 // OLE Automation date of a civil date and time; a date before 1899-12-30 carries its time as the
 // magnitude of the fraction.
@@ -15,25 +16,6 @@ double Serial(int year, unsigned month, unsigned day, int hour = 0, int minute =
 
 // Civil date of a VT_DATE result as "YYYY-MM-DD", or "NULL" / "type N" for anything else.
 std::string DateText(const VARIANT& v);
-
-VARIANT DateArg(double serial);
-VARIANT NullArg();
-VARIANT Omitted();  // an omitted optional argument: VT_ERROR with DISP_E_PARAMNOTFOUND
-VARIANT I2Arg(short value);
-VARIANT I4Arg(LONG value);
-VARIANT R8Arg(double value);
-VARIANT BoolArg(bool value);
-// A variable passed by reference, as script engines pass them: VT_BYREF | VT_VARIANT to *target.
-VARIANT RefArg(VARIANT* target);
-
-// An owned BSTR VARIANT, cleared on destruction; pass .v to members (they must not free it).
-struct TextArg {
-    explicit TextArg(const wchar_t* text);
-    ~TextArg();
-    TextArg(const TextArg&) = delete;
-    TextArg& operator=(const TextArg&) = delete;
-    VARIANT v;
-};
 
 class ObjectTest : public ::testing::Test {
 protected:

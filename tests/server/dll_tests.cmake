@@ -12,7 +12,7 @@ add_test(NAME dll_facts
 add_library(kalvor_dll_under_test STATIC ${CMAKE_CURRENT_LIST_DIR}/dll_under_test.cpp)
 target_include_directories(kalvor_dll_under_test PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(kalvor_dll_under_test PRIVATE "KALVOR_DLL_PATH=\"$<TARGET_FILE:kalvor60>\"")
-target_link_libraries(kalvor_dll_under_test PUBLIC kalvor_interface ole32 oleaut32 uuid version)
+target_link_libraries(kalvor_dll_under_test PUBLIC kalvor_interface kalvor_test_support ole32 oleaut32 uuid version)
 add_dependencies(kalvor_dll_under_test kalvor60)
 
 foreach(test IN ITEMS class_object resources typelib)

@@ -12,18 +12,11 @@
 #include "com_ref.h"
 #include "dll_under_test.h"
 #include "iquorvel.h"
+#include "variant_args.h"
 
 namespace {
 
 constexpr HRESULT kInvalidValue = static_cast<HRESULT>(0x800A017C);
-
-VARIANT DateVariant(DATE date) {
-    VARIANT value;
-    VariantInit(&value);
-    V_VT(&value) = VT_DATE;
-    V_DATE(&value) = date;
-    return value;
-}
 
 HRESULT PutProperty(IDispatch* object, DISPID id, VARIANT value, EXCEPINFO* exception = nullptr) {
     DISPID named = DISPID_PROPERTYPUT;
@@ -103,7 +96,7 @@ TEST_F(LateBindingTest, ApartmentsAtOnce) {
                 const DATE date = 36000.0 + t * 1000 + round * 29;
                 VARIANT quarter;
                 VariantInit(&quarter);
-                if (FAILED(hr) || PutProperty(object.Get(), DispidOf(object.Get(), L"Value"), DateVariant(date)) != S_OK ||
+                if (FAILED(hr) || PutProperty(object.Get(), DispidOf(object.Get(), L"Value"), DateArg(date)) != S_OK ||
                     GetProperty(object.Get(), DispidOf(object.Get(), L"FiscalQuarter"), &quarter) != S_OK ||
                     V_VT(&quarter) != VT_I4 || V_I4(&quarter) != FiscalQuarterOf(date)) {
                     ++failures;
@@ -162,7 +155,7 @@ TEST_F(LateBindingTest, InvokeRunsTheVtableMembers) {
     ASSERT_EQ(S_OK, object->QueryInterface(IID_IQuorvel, early.PutVoid()));
 
     const DATE date = 45429.75;  // 2024-05-17 18:00
-    ASSERT_EQ(S_OK, PutProperty(object.Get(), DISPID_VALUE, DateVariant(date)));
+    ASSERT_EQ(S_OK, PutProperty(object.Get(), DISPID_VALUE, DateArg(date)));
     VARIANT lateValue;
     VARIANT earlyValue;
     VariantInit(&lateValue);
@@ -186,12 +179,8 @@ TEST_F(LateBindingTest, InvokeRunsTheVtableMembers) {
     ComRef<IErrorInfo> stale;
     CreateErrorInfo(reinterpret_cast<ICreateErrorInfo**>(stale.Put()));
     SetErrorInfo(0, stale.Get());
-    VARIANT month;
-    VariantInit(&month);
-    V_VT(&month) = VT_I4;
-    V_I4(&month) = 13;
     EXCEPINFO exception{};
-    EXPECT_EQ(DISP_E_EXCEPTION, PutProperty(object.Get(), 7, month, &exception));
+    EXPECT_EQ(DISP_E_EXCEPTION, PutProperty(object.Get(), 7, I4Arg(13), &exception));
     EXPECT_EQ(kInvalidValue, exception.scode);
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
@@ -247,7 +236,7 @@ TEST_F(LateBindingTest, CacheFollowsTheLiveObjects) {
     // The vtable does not depend on the registration.
     ComRef<IQuorvel> early;
     ASSERT_EQ(S_OK, fresh->QueryInterface(IID_IQuorvel, early.PutVoid()));
-    EXPECT_EQ(S_OK, early->put_Value(DateVariant(45429.0)));
+    EXPECT_EQ(S_OK, early->put_Value(DateArg(45429.0)));
     short year = 0;
     EXPECT_EQ(S_OK, early->get_Year(&year));
     EXPECT_EQ(2024, year);

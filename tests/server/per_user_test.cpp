@@ -11,6 +11,7 @@
 #include "dll_under_test.h"
 #include "iquorvel.h"
 #include "registered_entries.h"
+#include "variant_args.h"
 
 namespace {
 
@@ -175,10 +176,7 @@ TEST_F(PerUserRegistrationTest, ClassIsCreatableByProgIdAndAnswersLateBound) {
     LPOLESTR names[] = {const_cast<LPOLESTR>(L"FiscalQuarter")};
     DISPID fiscalQuarter = DISPID_UNKNOWN;
     ASSERT_EQ(S_OK, object->GetIDsOfNames(IID_NULL, names, 1, 0, &fiscalQuarter));
-    VARIANT date;
-    VariantInit(&date);
-    V_VT(&date) = VT_DATE;
-    V_DATE(&date) = 37876.0;  // 2003-09-12, in the second quarter of a fiscal year from April
+    VARIANT date = DateArg(37876.0);  // 2003-09-12, in the second quarter of a fiscal year from April
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS put{&date, &named, 1, 1};
     ASSERT_EQ(S_OK, object->Invoke(DISPID_VALUE, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr));

@@ -1,0 +1,83 @@
+// VARIANT arguments built by hand, as clients pass them; none of them owns memory except TextArg.
+#pragma once
+
+#include <windows.h>
+#include <oleauto.h>
+
+inline VARIANT DateArg(double serial) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_DATE;
+    V_DATE(&v) = serial;
+    return v;
+}
+
+inline VARIANT NullArg() {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_NULL;
+    return v;
+}
+
+// An omitted optional argument: VT_ERROR with DISP_E_PARAMNOTFOUND.
+inline VARIANT Omitted() {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_ERROR;
+    V_ERROR(&v) = DISP_E_PARAMNOTFOUND;
+    return v;
+}
+
+inline VARIANT I2Arg(short value) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_I2;
+    V_I2(&v) = value;
+    return v;
+}
+
+inline VARIANT I4Arg(LONG value) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_I4;
+    V_I4(&v) = value;
+    return v;
+}
+
+inline VARIANT R8Arg(double value) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_R8;
+    V_R8(&v) = value;
+    return v;
+}
+
+inline VARIANT BoolArg(bool value) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BOOL;
+    V_BOOL(&v) = value ? VARIANT_TRUE : VARIANT_FALSE;
+    return v;
+}
+
+// A variable passed by reference, as script engines pass them: VT_BYREF | VT_VARIANT to *target.
+inline VARIANT RefArg(VARIANT* target) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_BYREF | VT_VARIANT;
+    V_VARIANTREF(&v) = target;
+    return v;
+}
+
+// An owned BSTR VARIANT, cleared on destruction; pass .v to members (they must not free it).
+struct TextArg {
+    explicit TextArg(const wchar_t* text) {
+        VariantInit(&v);
+        V_VT(&v) = VT_BSTR;
+        V_BSTR(&v) = SysAllocString(text);
+    }
+    ~TextArg() { VariantClear(&v); }
+    TextArg(const TextArg&) = delete;
+    TextArg& operator=(const TextArg&) = delete;
+    VARIANT v;
+};
