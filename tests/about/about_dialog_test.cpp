@@ -2,6 +2,8 @@
 // thread with this program's resources while the test finds the dialog and pokes it.
 #include "about/about_dialog.h"
 #include "about/about_resources.h"
+#include "beside_program.h"
+#include "polling.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +35,6 @@ std::string ClassOf(HWND window)
     return name;
 }
 
-bool WaitFor(auto condition)
-{
-    for (DWORD waited = 0; waited < kTimeoutMs; waited += 10) {
-        if (condition())
-            return true;
-        Sleep(10);
-    }
-    return condition();
-}
-
 // ShowAboutBox running on its own thread; the destructor closes the dialog if a test left it open.
 class ShownAboutBox {
 public:
@@ -53,7 +45,7 @@ public:
               SetEvent(m_closed);
           })
     {
-        WaitFor([this] { return (m_dialog = FindDialog()) != nullptr && IsWindowVisible(m_dialog); });
+        Eventually(kTimeoutMs, [this] { return (m_dialog = FindDialog()) != nullptr && IsWindowVisible(m_dialog); });
         // A sent message is served only once the modal loop runs, that is after WM_INITDIALOG.
         if (m_dialog)
             SendMessageTimeoutA(m_dialog, WM_NULL, 0, 0, SMTO_BLOCK, kTimeoutMs, nullptr);
@@ -123,11 +115,7 @@ public:
         DeleteFileA(m_log.c_str());
         SetEnvironmentVariableA("KALVOR_OPEN_LOG", m_log.c_str());
 
-        char program[MAX_PATH] = {};
-        GetModuleFileNameA(nullptr, program, MAX_PATH);
-        std::string recorder = program;
-        recorder.replace(recorder.find_last_of('\\') + 1, std::string::npos, "about_open_recorder.exe");
-        const std::string command = "\"" + recorder + "\" \"%1\"";
+        const std::string command = "\"" + BesideThisProgram("about_open_recorder.exe") + "\" \"%1\"";
 
         RegCreateKeyExA(HKEY_CLASSES_ROOT, "https\\shell\\open\\command", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                         &m_key, nullptr);
@@ -156,7 +144,7 @@ public:
     // What the shell handed to the association; empty when nothing was opened in time.
     std::string WaitForOpened() const
     {
-        WaitFor([this] { return GetFileAttributesA(m_log.c_str()) != INVALID_FILE_ATTRIBUTES; });
+        Eventually(kTimeoutMs, [this] { return GetFileAttributesA(m_log.c_str()) != INVALID_FILE_ATTRIBUTES; });
         std::string opened;
         if (FILE* file = std::fopen(m_log.c_str(), "rb")) {
             char buffer[512] = {};
@@ -585,7 +573,7 @@ TEST(AboutDialog, LeavesAScreenshotWhereTheBuildAsks)
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     // A Unix process gives no handle to wait on: the picture is complete once its last chunk, IEND, is written.
-    EXPECT_TRUE(WaitFor([&target] { return EndsWithPngEnd(target); })) << target;
+    EXPECT_TRUE(Eventually(kTimeoutMs, [&target] { return EndsWithPngEnd(target); })) << target;
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // and JScript run by cscript, and by its DISPID through IDispatch. Each call blocks in the modal dialog;
 // this program finds the dialog, checks that it is on screen and closes it as a user would.
 #include "about/about_resources.h"
+#include "beside_program.h"
 #include "com_ref.h"
+#include "polling.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +22,6 @@ constexpr DWORD kTimeoutMs = 15000;
 constexpr DISPID kAboutBoxId = 34;
 constexpr wchar_t kProgId[] = L"Mirabo.Kalvor6";
 constexpr char kProduct[] = "Fennic Pro 6.0";
-
-// Polls until `done` holds or the time is up; says whether it held.
-template <class Condition>
-bool Eventually(Condition done)
-{
-    const ULONGLONG deadline = GetTickCount64() + kTimeoutMs;
-    while (!done()) {
-        if (GetTickCount64() >= deadline)
-            return false;
-        Sleep(10);
-    }
-    return true;
-}
 
 // A window's text read through a message, which works across processes and gives up on a hung window.
 std::string TextOf(HWND window)
@@ -89,7 +78,8 @@ void CloseShownDialog(DWORD process, const Closer& closer, Pending stillCalling)
 {
     SCOPED_TRACE(closer.name);
     HWND dialog = nullptr;
-    ASSERT_TRUE(Eventually([&] { return (dialog = FindAboutDialog(process)) != nullptr && IsWindowVisible(dialog); }))
+    ASSERT_TRUE(Eventually(kTimeoutMs,
+                           [&] { return (dialog = FindAboutDialog(process)) != nullptr && IsWindowVisible(dialog); }))
         << "no About dialog shown";
     EXPECT_FALSE(IsIconic(dialog));
     RECT window{};
@@ -106,17 +96,7 @@ void CloseShownDialog(DWORD process, const Closer& closer, Pending stillCalling)
     EXPECT_TRUE(stillCalling()) << "AboutBox returned while its dialog is shown";
 
     closer.close(dialog);
-    ASSERT_TRUE(Eventually([dialog] { return !IsWindow(dialog); })) << "the dialog stayed open";
-}
-
-// This program's folder, where the build copies the scripts.
-std::string BesideThisProgram(const char* name)
-{
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    folder.erase(folder.find_last_of('\\') + 1);
-    return folder + name;
+    ASSERT_TRUE(Eventually(kTimeoutMs, [dialog] { return !IsWindow(dialog); })) << "the dialog stayed open";
 }
 
 // cscript running one script with its output in a pipe; ended by force if a test leaves it running.
@@ -234,7 +214,7 @@ public:
     DISPID idByName() const { return m_idByName; }
 
     bool Finished() const { return m_finished; }
-    bool WaitFinished() const { return Eventually([this] { return m_finished.load(); }); }
+    bool WaitFinished() const { return Eventually(kTimeoutMs, [this] { return m_finished.load(); }); }
     HRESULT result() const { return m_result; }
     VARTYPE resultType() const { return m_resultType; }
 
