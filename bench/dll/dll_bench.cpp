@@ -7,20 +7,13 @@
 #include "com_ref.h"
 #include "dll_under_test.h"
 #include "iquorvel.h"
+#include "seconds.h"
 #include "variant_args.h"
 
 namespace {
 
 constexpr int kCalls = 200000;
 constexpr int kRepeats = 5;
-
-double Seconds() {
-    LARGE_INTEGER now;
-    LARGE_INTEGER frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // Calls per second of the best of several runs; returns 0 when a call fails.
 template <class Call>

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "object/quorvel.h"
+#include "seconds.h"
 #include "variant_args.h"
 
 namespace {
@@ -21,17 +22,6 @@ struct BenchHost final : QuorvelHost {
         return E_NOTIMPL;
     }
 };
-
-double Seconds() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 PROCESS_MEMORY_COUNTERS Memory() {
     PROCESS_MEMORY_COUNTERS counters{};
