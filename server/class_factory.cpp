@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "server/section_guard.h"
+
 CQuorvelFactory::CQuorvelFactory(InstanceCreator createInstance) : createInstance_(createInstance) {
     InitializeCriticalSection(&countLock_);
 }
@@ -18,18 +20,19 @@ STDMETHODIMP CQuorvelFactory::QueryInterface(REFIID riid, void** ppv) {
 }
 
 STDMETHODIMP_(ULONG) CQuorvelFactory::AddRef() {
-    EnterCriticalSection(&countLock_);
+    const SectionGuard guard(countLock_);
     const LONG count = InterlockedIncrement(&count_);
     if (count == 2) ServerModule().LockModule();
-    LeaveCriticalSection(&countLock_);
     return static_cast<ULONG>(count);
 }
 
 STDMETHODIMP_(ULONG) CQuorvelFactory::Release() {
-    EnterCriticalSection(&countLock_);
-    const LONG count = InterlockedDecrement(&count_);
-    if (count == 1) ServerModule().UnlockModule();
-    LeaveCriticalSection(&countLock_);
+    LONG count;
+    {
+        const SectionGuard guard(countLock_);
+        count = InterlockedDecrement(&count_);
+        if (count == 1) ServerModule().UnlockModule();
+    }
     if (count == 0) {
         count_ = 1;  // guards against a Release re-entered during destruction
         delete this;

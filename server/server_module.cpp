@@ -3,6 +3,7 @@
 #include "server/class_factory.h"
 #include "server/object_host.h"
 #include "server/registration.h"
+#include "server/section_guard.h"
 #include "iquorvel.h"
 
 namespace {
@@ -48,13 +49,12 @@ HRESULT CServerModule::GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) 
     HRESULT hr = S_OK;
     if (!row->classObject) {
         // Checked again under the lock so that concurrent first requests make one class object.
-        EnterCriticalSection(&classObjectLock_);
+        const SectionGuard guard(classObjectLock_);
         if (!row->classObject) {
             void* created = nullptr;
             hr = row->createClassObject(row->createInstance, IID_IUnknown, &created);
             if (SUCCEEDED(hr)) row->classObject = static_cast<IUnknown*>(created);
         }
-        LeaveCriticalSection(&classObjectLock_);
     }
     if (!row->classObject) return hr;
     return row->classObject->QueryInterface(riid, ppv);

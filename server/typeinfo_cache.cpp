@@ -1,20 +1,6 @@
 #include "server/typeinfo_cache.h"
 
-namespace {
-
-// Holds a critical section for the life of a scope.
-class SectionGuard {
-public:
-    explicit SectionGuard(CRITICAL_SECTION& section) : section_(section) { EnterCriticalSection(&section_); }
-    ~SectionGuard() { LeaveCriticalSection(&section_); }
-    SectionGuard(const SectionGuard&) = delete;
-    SectionGuard& operator=(const SectionGuard&) = delete;
-
-private:
-    CRITICAL_SECTION& section_;
-};
-
-}  // namespace
+#include "server/section_guard.h"
 
 CTypeInfoCache::CTypeInfoCache(const IID& iid, const GUID& libid, WORD majorVersion, WORD minorVersion,
                                CRITICAL_SECTION& lock)
