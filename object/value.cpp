@@ -2,6 +2,8 @@
 // argument coercion that every method shares.
 #include "object/quorvel.h"
 
+#include "object/widened_result.h"
+
 using namespace kalvor;
 
 namespace {
@@ -152,17 +154,8 @@ HRESULT CQuorvel::get_ValueIsNull(VARIANT_BOOL* pVal) {
 
 namespace {
 
-// Settings are 16-bit fields behind 32-bit enumerations: get widens with the sign, put accepts
-// only its range and keeps the low 16 bits.
-template <typename Enum>
-HRESULT GetSetting(int16_t field, Enum* pVal) {
-    if (!pVal) {
-        return E_POINTER;
-    }
-    *pVal = static_cast<Enum>(static_cast<int32_t>(field));
-    return S_OK;
-}
-
+// Settings are 16-bit fields behind 32-bit enumerations: put accepts only its range and keeps the
+// low 16 bits.
 template <typename Enum>
 HRESULT PutSetting(int16_t& field, Enum newVal, int32_t low, int32_t high) {
     const int32_t value = static_cast<int32_t>(newVal);
@@ -175,13 +168,13 @@ HRESULT PutSetting(int16_t& field, Enum newVal, int32_t low, int32_t high) {
 
 }  // namespace
 
-HRESULT CQuorvel::get_FirstMonth(qrvMonthConst* pVal) { return GetSetting(FirstMonth, pVal); }
+HRESULT CQuorvel::get_FirstMonth(qrvMonthConst* pVal) { return StoreWidened(FirstMonth, pVal); }
 HRESULT CQuorvel::put_FirstMonth(qrvMonthConst newVal) { return PutSetting(FirstMonth, newVal, 1, 12); }
-HRESULT CQuorvel::get_StartOfWeek(qrvWeekdayConst* pVal) { return GetSetting(StartOfWeek, pVal); }
+HRESULT CQuorvel::get_StartOfWeek(qrvWeekdayConst* pVal) { return StoreWidened(StartOfWeek, pVal); }
 HRESULT CQuorvel::put_StartOfWeek(qrvWeekdayConst newVal) { return PutSetting(StartOfWeek, newVal, 1, 7); }
-HRESULT CQuorvel::get_WeekPattern(qrvWeekPatternConst* pVal) { return GetSetting(WeekPattern, pVal); }
+HRESULT CQuorvel::get_WeekPattern(qrvWeekPatternConst* pVal) { return StoreWidened(WeekPattern, pVal); }
 HRESULT CQuorvel::put_WeekPattern(qrvWeekPatternConst newVal) { return PutSetting(WeekPattern, newVal, 0, 1); }
-HRESULT CQuorvel::get_Hour12Mode(qrvHour12ModeConst* pVal) { return GetSetting(Hour12Mode, pVal); }
+HRESULT CQuorvel::get_Hour12Mode(qrvHour12ModeConst* pVal) { return StoreWidened(Hour12Mode, pVal); }
 HRESULT CQuorvel::put_Hour12Mode(qrvHour12ModeConst newVal) { return PutSetting(Hour12Mode, newVal, 0, 1); }
-HRESULT CQuorvel::get_MidnightMode(qrvMidnightModeConst* pVal) { return GetSetting(MidnightMode, pVal); }
+HRESULT CQuorvel::get_MidnightMode(qrvMidnightModeConst* pVal) { return StoreWidened(MidnightMode, pVal); }
 HRESULT CQuorvel::put_MidnightMode(qrvMidnightModeConst newVal) { return PutSetting(MidnightMode, newVal, 0, 1); }
