@@ -23,7 +23,6 @@ public:
     void Attach(HINSTANCE instance);
     void Detach();
 
-    HINSTANCE Instance() const { return instance_; }
     void LockModule() { InterlockedIncrement(&lockCount_); }
     void UnlockModule() { InterlockedDecrement(&lockCount_); }
     bool CanUnload() const { return lockCount_ == 0; }
