@@ -6,6 +6,7 @@
 #include <string>
 
 #include "iquorvel.h"
+#include "server/no_exceptions.h"
 #include "server/registry_script.h"
 #include "server/registry_win32.h"
 
@@ -59,9 +60,7 @@ struct TypeLibReleaser {
     void operator()(ITypeLib* library) const { library->Release(); }
 };
 
-}  // namespace
-
-HRESULT RegisterClassEntries(HMODULE module, bool doRegister, HKEY root) {
+HRESULT ClassEntries(HMODULE module, bool doRegister, HKEY root) {
     std::wstring path;
     HRESULT hr = ModulePath(module, &path);
     if (FAILED(hr)) return hr;
@@ -87,7 +86,7 @@ HRESULT RegisterClassEntries(HMODULE module, bool doRegister, HKEY root) {
     return kalvor::RunRegistryScript(script, replacements, doRegister, registry);
 }
 
-HRESULT RegisterTypeLibrary(HMODULE module) {
+HRESULT TypeLibrary(HMODULE module) {
     std::wstring path;
     HRESULT hr = ModulePath(module, &path);
     if (FAILED(hr)) return hr;
@@ -101,6 +100,16 @@ HRESULT RegisterTypeLibrary(HMODULE module) {
     const std::unique_ptr<ITypeLib, TypeLibReleaser> library(loaded);
     std::wstring helpDirectory = path.substr(0, FileNameStart(path));
     return RegisterTypeLib(library.get(), path.data(), helpDirectory.data());
+}
+
+}  // namespace
+
+HRESULT RegisterClassEntries(HMODULE module, bool doRegister, HKEY root) {
+    return WithoutExceptions([&] { return ClassEntries(module, doRegister, root); });
+}
+
+HRESULT RegisterTypeLibrary(HMODULE module) {
+    return WithoutExceptions([&] { return TypeLibrary(module); });
 }
 
 HRESULT UnregisterTypeLibrary() {

@@ -1,4 +1,5 @@
-// Self-registration: the class entries from the module's registry script and its type library.
+// Self-registration: the class entries from the module's registry script and its type library. No routine
+// throws: the exports call them, and running out of memory answers E_OUTOFMEMORY.
 #pragma once
 
 #include <windows.h>

@@ -1,5 +1,6 @@
 #include "server/registry_script.h"
 
+#include <new>
 #include <utility>
 
 namespace kalvor {
@@ -231,19 +232,32 @@ std::optional<std::vector<ScriptRoot>> ParseRegistryScript(std::u16string_view t
 
 ScriptResult RunRegistryScript(std::u16string_view text, std::span<const ScriptReplacement> replacements,
                                bool doRegister, Registry& registry) {
-    const std::optional<std::vector<ScriptRoot>> roots = ParseRegistryScript(text, replacements);
-    if (!roots) return ScriptException;
-    for (const ScriptRoot& root : *roots) {
-        Registry::Key key{};
-        if (registry.OpenRoot(root.name, &key) != 0) return ScriptException;
-        if (!doRegister) {
-            UnregisterEntries(registry, key, root.entries);
-        } else if (ScriptResult result = RegisterEntries(registry, key, root.entries)) {
-            UnregisterEntries(registry, key, root.entries);
-            return result;
+    // The DLL's registration exports call this: no exception may leave it.
+    try {
+        const std::optional<std::vector<ScriptRoot>> roots = ParseRegistryScript(text, replacements);
+        if (!roots) return ScriptException;
+        for (const ScriptRoot& root : *roots) {
+            Registry::Key key{};
+            if (registry.OpenRoot(root.name, &key) != 0) return ScriptException;
+            if (!doRegister) {
+                UnregisterEntries(registry, key, root.entries);
+                continue;
+            }
+            ScriptResult result;
+            try {
+                result = RegisterEntries(registry, key, root.entries);
+            } catch (const std::bad_alloc&) {
+                result = ScriptOutOfMemory;  // a failure like any other: the block is rolled back too
+            }
+            if (result != ScriptOk) {
+                UnregisterEntries(registry, key, root.entries);
+                return result;
+            }
         }
+        return ScriptOk;
+    } catch (const std::bad_alloc&) {
+        return ScriptOutOfMemory;
     }
-    return ScriptOk;
 }
 
 }  // namespace kalvor

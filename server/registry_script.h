@@ -15,6 +15,7 @@ namespace kalvor {
 using ScriptResult = int32_t;
 inline constexpr ScriptResult ScriptOk = 0;
 inline constexpr ScriptResult ScriptException = static_cast<int32_t>(0x80020009u);  // DISP_E_EXCEPTION
+inline constexpr ScriptResult ScriptOutOfMemory = static_cast<int32_t>(0x8007000Eu);  // E_OUTOFMEMORY
 
 // Win32 error code (0 is success) as a failure HRESULT of facility Win32.
 constexpr ScriptResult ResultFromRegistryError(int32_t error) {
@@ -71,7 +72,7 @@ std::optional<std::vector<ScriptRoot>> ParseRegistryScript(std::u16string_view t
 
 // Runs the script in register or unregister mode. A register step that fails unregisters its root
 // block again and answers the failure; text that does not parse and keys that can be neither opened
-// nor created answer ScriptException.
+// nor created answer ScriptException. Nothing is thrown: running out of memory answers ScriptOutOfMemory.
 ScriptResult RunRegistryScript(std::u16string_view text, std::span<const ScriptReplacement> replacements,
                                bool doRegister, Registry& registry);
 

@@ -1,6 +1,7 @@
 #include "tests/server/memory_registry.h"
 
 #include <cstdio>
+#include <new>
 #include <utility>
 
 namespace kalvor::testing {
@@ -98,6 +99,7 @@ int32_t MemoryRegistry::CreateKey(Key parent, std::u16string_view name, Key* key
     Node* node = Live(parent, true, &error);
     if (!node) return error;
     if (createCalls == failingCreate) return ErrorAccessDenied;
+    if (createCalls == throwingCreate) throw std::bad_alloc();
     std::shared_ptr<Node>& child = node->children[Fold(name)];
     if (!child) {
         child = std::make_shared<Node>();

@@ -40,6 +40,9 @@ public:
 
     // The CreateKey call with this 1-based number fails with ERROR_ACCESS_DENIED; 0 never.
     int failingCreate = 0;
+    // The CreateKey call with this 1-based number throws std::bad_alloc, as the Win32 registry's
+    // name copies can when memory runs out; 0 never.
+    int throwingCreate = 0;
     // Every SetStringValue call fails with ERROR_ACCESS_DENIED.
     bool failValueWrites = false;
     int createCalls = 0;

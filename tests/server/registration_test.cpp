@@ -11,6 +11,7 @@
 
 #include "iquorvel.h"
 #include "registered_entries.h"
+#include "server/no_exceptions.h"
 #include "server/registration.h"
 
 namespace {
@@ -193,6 +194,11 @@ TEST_F(RegistrationTest, PathLongerThanMaxPathRegistersClassEntriesInFull) {
     // The type library loader cannot take such a path; it is refused, not truncated.
     EXPECT_EQ(RegisterTypeLibrary(loaded), HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE));
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, LibraryKey));
+}
+
+TEST(WithoutExceptions, RunningOutOfMemoryBecomesAResult) {
+    EXPECT_EQ(WithoutExceptions([]() -> HRESULT { throw std::bad_alloc(); }), E_OUTOFMEMORY);
+    EXPECT_EQ(WithoutExceptions([] { return S_FALSE; }), S_FALSE);
 }
 
 }  // namespace

@@ -210,6 +210,14 @@ TEST_F(RegistryScriptTest, FailedValueWriteReturnsItsErrorAndRollsBack) {
     EXPECT_EQ(registry.Dump(), "HKCR\nHKCU\n");
 }
 
+TEST_F(RegistryScriptTest, RunningOutOfMemoryIsAResultAndRollsBack) {
+    registry.AddKey(u"HKCR\\CLSID\\{other}");
+    const std::string pristine = registry.Dump();
+    registry.throwingCreate = 6;  // the class key, after both ProgIDs were written
+    EXPECT_EQ(Register(), static_cast<ScriptResult>(0x8007000Eu));  // E_OUTOFMEMORY
+    EXPECT_EQ(registry.Dump(), pristine);
+}
+
 TEST_F(RegistryScriptTest, KeyThatCanBeOpenedOnlyForReading) {
     // CLSID opens for reading, so the class key cannot be created beneath it.
     registry.MakeReadOnly(u"HKCR\\CLSID");
