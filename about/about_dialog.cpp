@@ -25,116 +25,92 @@ constexpr int kTitleLength = static_cast<int>(kTitle.size());
 constexpr int kTextLimit = 256;
 
 // Messages whose result the dialog procedure returns itself instead of through DWLP_MSGRESULT.
-bool ReturnsResultDirectly(UINT message)
-{
+bool ReturnsResultDirectly(UINT message) {
     switch (message) {
-    case WM_INITDIALOG:
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-    case WM_COMPAREITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_QUERYDRAGICON:
-        return true;
-    default:
-        return false;
+        case WM_INITDIALOG:
+        case WM_CTLCOLORMSGBOX:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORDLG:
+        case WM_CTLCOLORSCROLLBAR:
+        case WM_CTLCOLORSTATIC:
+        case WM_COMPAREITEM:
+        case WM_VKEYTOITEM:
+        case WM_CHARTOITEM:
+        case WM_QUERYDRAGICON: return true;
+        default: return false;
     }
 }
 
-POINT PointFromLParam(LPARAM lParam)
-{
+POINT PointFromLParam(LPARAM lParam) {
     return POINT{static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))};
 }
 
 // The window rectangle of a child in the client coordinates of its dialog; empty when there is no such child.
-RECT ChildClientRect(HWND dialog, int id)
-{
+RECT ChildClientRect(HWND dialog, int id) {
     RECT rect{};
     if (HWND child = GetDlgItem(dialog, id); child && GetWindowRect(child, &rect))
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
 }
 
-} // namespace
+}  // namespace
 
-HRESULT ShowAboutBox(HINSTANCE resources)
-{
+HRESULT ShowAboutBox(HINSTANCE resources) {
     CAboutDialog dialog(resources);
     dialog.DoModal(GetActiveWindow());
     // Neither the end code nor a failure to show the dialog is the caller's concern.
     return S_OK;
 }
 
-INT_PTR CAboutDialog::DoModal(HWND owner)
-{
-    INT_PTR code = DialogBoxParamA(m_resources, MAKEINTRESOURCEA(IDD_ABOUT), owner, DialogProc,
-                                   reinterpret_cast<LPARAM>(this));
+INT_PTR CAboutDialog::DoModal(HWND owner) {
+    INT_PTR code =
+        DialogBoxParamA(m_resources, MAKEINTRESOURCEA(IDD_ABOUT), owner, DialogProc, reinterpret_cast<LPARAM>(this));
     m_hWnd = nullptr;
     return code;
 }
 
-INT_PTR CALLBACK CAboutDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
+INT_PTR CALLBACK CAboutDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         reinterpret_cast<CAboutDialog*>(lParam)->m_hWnd = hwnd;
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, lParam);
     }
     // Messages that precede WM_INITDIALOG (WM_SETFONT) find no object yet and get default processing.
     auto* self = reinterpret_cast<CAboutDialog*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (!self)
-        return FALSE;
+    if (!self) return FALSE;
     LRESULT result = 0;
-    if (!self->ProcessWindowMessage(hwnd, message, wParam, lParam, result))
-        return FALSE;
-    if (ReturnsResultDirectly(message))
-        return result;
-    if (result != 0)
-        SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
+    if (!self->ProcessWindowMessage(hwnd, message, wParam, lParam, result)) return FALSE;
+    if (ReturnsResultDirectly(message)) return result;
+    if (result != 0) SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
     return TRUE;
 }
 
-BOOL CAboutDialog::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
-{
+BOOL CAboutDialog::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
-    case WM_INITDIALOG:
-        result = OnInitDialog();
-        return TRUE;
-    case WM_PAINT:
-        result = OnPaint();
-        return TRUE;
-    case WM_DESTROY:
-        OnDestroy();
-        return FALSE;
-    case WM_NCHITTEST:
-        // Only tracks the cursor; default hit-testing still decides the result.
-        OnNcHitTest(lParam);
-        return FALSE;
-    case WM_SETCURSOR:
-        // Handled while over the link, so that default processing does not replace the hand.
-        return m_handShown;
-    case WM_CTLCOLORSTATIC:
-        result = OnCtlColorStatic(wParam, lParam);
-        return TRUE;
-    case WM_LBUTTONDOWN:
-        return OnLButtonDown(lParam);
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-            EndDialog(hwnd, 0);
-            return TRUE;
-        }
-        return FALSE;
-    default:
-        return FALSE;
+        case WM_INITDIALOG: result = OnInitDialog(); return TRUE;
+        case WM_PAINT: result = OnPaint(); return TRUE;
+        case WM_DESTROY: OnDestroy(); return FALSE;
+        case WM_NCHITTEST:
+            // Only tracks the cursor; default hit-testing still decides the result.
+            OnNcHitTest(lParam);
+            return FALSE;
+        case WM_SETCURSOR:
+            // Handled while over the link, so that default processing does not replace the hand.
+            return m_handShown;
+        case WM_CTLCOLORSTATIC: result = OnCtlColorStatic(wParam, lParam); return TRUE;
+        case WM_LBUTTONDOWN: return OnLButtonDown(lParam);
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+                EndDialog(hwnd, 0);
+                return TRUE;
+            }
+            return FALSE;
+        default: return FALSE;
     }
 }
 
-LRESULT CAboutDialog::OnInitDialog()
-{
+LRESULT CAboutDialog::OnInitDialog() {
     char face[kTextLimit] = {};
     GetDlgItemTextA(m_hWnd, IDC_ABOUT_TITLE, face, kTextLimit);
     lstrcpynA(m_faceName, face, LF_FACESIZE);
@@ -158,11 +134,9 @@ LRESULT CAboutDialog::OnInitDialog()
     return 1;
 }
 
-void CAboutDialog::SelectTitleFont(HDC dc, int select, int height, int width)
-{
+void CAboutDialog::SelectTitleFont(HDC dc, int select, int height, int width) {
     if (select == 0) {
-        if (m_previousFont)
-            SelectObject(dc, m_previousFont);
+        if (m_previousFont) SelectObject(dc, m_previousFont);
         m_previousFont = nullptr;
         return;
     }
@@ -181,13 +155,11 @@ void CAboutDialog::SelectTitleFont(HDC dc, int select, int height, int width)
         // so no face or width can make this loop run on.
         for (;;) {
             m_titleFont = CreateFontIndirectA(&font);
-            if (!m_titleFont || width <= 0)
-                break;
+            if (!m_titleFont || width <= 0) break;
             m_previousFont = static_cast<HFONT>(SelectObject(dc, m_titleFont));
             RECT measured{0, 0, width, height};
             DrawTextA(dc, kTitle.data(), kTitleLength, &measured, DT_CALCRECT | DT_SINGLELINE);
-            if (measured.right <= width || font.lfHeight <= 1)
-                return;
+            if (measured.right <= width || font.lfHeight <= 1) return;
             SelectObject(dc, m_previousFont);
             DeleteObject(m_titleFont);
             m_previousFont = nullptr;
@@ -195,13 +167,11 @@ void CAboutDialog::SelectTitleFont(HDC dc, int select, int height, int width)
             --font.lfHeight;
         }
     }
-    if (!m_titleFont)
-        m_titleFont = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    if (!m_titleFont) m_titleFont = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
     m_previousFont = static_cast<HFONT>(SelectObject(dc, m_titleFont));
 }
 
-LRESULT CAboutDialog::OnPaint()
-{
+LRESULT CAboutDialog::OnPaint() {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(m_hWnd, &paint);
     PaintTitle(dc);
@@ -214,8 +184,7 @@ LRESULT CAboutDialog::OnPaint()
 }
 
 // "Fennic " in the text colour, then " Pro 6.0 " in the face colour on black, the whole centred in the title area.
-void CAboutDialog::PaintTitle(HDC dc)
-{
+void CAboutDialog::PaintTitle(HDC dc) {
     const RECT area = ChildClientRect(m_hWnd, IDC_ABOUT_TITLE);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     SelectTitleFont(dc, 1, area.bottom - area.top, area.right - area.left);
@@ -235,9 +204,9 @@ void CAboutDialog::PaintTitle(HDC dc)
 
     const COLORREF oldText = GetTextColor(dc);
     const COLORREF oldBack = GetBkColor(dc);
-    auto faceBrush = reinterpret_cast<HBRUSH>(DefWindowProcA(
-        m_hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-        reinterpret_cast<LPARAM>(GetDlgItem(m_hWnd, IDC_ABOUT_PRODUCT))));
+    auto faceBrush =
+        reinterpret_cast<HBRUSH>(DefWindowProcA(m_hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                reinterpret_cast<LPARAM>(GetDlgItem(m_hWnd, IDC_ABOUT_PRODUCT))));
     LOGBRUSH face{};
     GetObjectA(faceBrush, sizeof face, &face);
     SetBkMode(dc, OPAQUE);
@@ -251,33 +220,26 @@ void CAboutDialog::PaintTitle(HDC dc)
     SetBkMode(dc, oldMode);
 }
 
-void CAboutDialog::OnDestroy()
-{
-    if (m_titleFont)
-        DeleteObject(m_titleFont);
+void CAboutDialog::OnDestroy() {
+    if (m_titleFont) DeleteObject(m_titleFont);
     m_titleFont = nullptr;
-    if (m_handShown)
-        SetCursor(m_savedCursor);
+    if (m_handShown) SetCursor(m_savedCursor);
     m_handShown = false;
     m_savedCursor = nullptr;
-    if (m_handCursor)
-        DestroyCursor(m_handCursor);
+    if (m_handCursor) DestroyCursor(m_handCursor);
     m_handCursor = nullptr;
 }
 
-bool CAboutDialog::IsOnLink(POINT screenPoint) const
-{
+bool CAboutDialog::IsOnLink(POINT screenPoint) const {
     RECT link{};
     HWND control = GetDlgItem(m_hWnd, IDC_ABOUT_LINK);
-    if (!control || !GetWindowRect(control, &link))
-        return false;
+    if (!control || !GetWindowRect(control, &link)) return false;
     // All four edges count as inside, unlike PtInRect.
     return screenPoint.x >= link.left && screenPoint.x <= link.right && screenPoint.y >= link.top &&
            screenPoint.y <= link.bottom;
 }
 
-void CAboutDialog::OnNcHitTest(LPARAM lParam)
-{
+void CAboutDialog::OnNcHitTest(LPARAM lParam) {
     if (IsOnLink(PointFromLParam(lParam))) {
         if (!m_handShown) {
             m_savedCursor = SetCursor(m_handCursor);
@@ -290,20 +252,17 @@ void CAboutDialog::OnNcHitTest(LPARAM lParam)
     }
 }
 
-LRESULT CAboutDialog::OnCtlColorStatic(WPARAM wParam, LPARAM lParam)
-{
+LRESULT CAboutDialog::OnCtlColorStatic(WPARAM wParam, LPARAM lParam) {
     const LRESULT brush = DefWindowProcA(m_hWnd, WM_CTLCOLORSTATIC, wParam, lParam);
     if (reinterpret_cast<HWND>(lParam) == GetDlgItem(m_hWnd, IDC_ABOUT_LINK))
         SetTextColor(reinterpret_cast<HDC>(wParam), kLinkColour);
     return brush;
 }
 
-BOOL CAboutDialog::OnLButtonDown(LPARAM lParam)
-{
+BOOL CAboutDialog::OnLButtonDown(LPARAM lParam) {
     POINT point = PointFromLParam(lParam);
     ClientToScreen(m_hWnd, &point);
-    if (!IsOnLink(point))
-        return FALSE;
+    if (!IsOnLink(point)) return FALSE;
     char url[kTextLimit] = {};
     GetWindowTextA(GetDlgItem(m_hWnd, IDC_ABOUT_LINK), url, kTextLimit);
     EndDialog(m_hWnd, 1);

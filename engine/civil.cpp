@@ -31,11 +31,11 @@ namespace tantzen {
 CivilDate CivilFromDay(DayNumber j) {
     // 4 * j wraps for |j| beyond 2^29; the divisions below are then plain, as every operand fits.
     const int32_t t = wrap::Sub(wrap::Mul(4, j), 4 * CivilEpoch + 1);
-    const int32_t c = t / DaysIn400Years;                 // |c| <= 14700
-    int32_t d = (t - DaysIn400Years * c) / 4;             // |d| <= 36524
-    const int32_t y = (4 * d + 3) / DaysIn4Years;         // |y| <= 100
-    d = (4 * d + 3 - DaysIn4Years * y + 4) / 4;           // day of the March-based year, 1..366 in range
-    const int32_t m = (5 * d - 3) / DaysMarchToJuly;      // 0 March .. 11 February in range
+    const int32_t c = t / DaysIn400Years;             // |c| <= 14700
+    int32_t d = (t - DaysIn400Years * c) / 4;         // |d| <= 36524
+    const int32_t y = (4 * d + 3) / DaysIn4Years;     // |y| <= 100
+    d = (4 * d + 3 - DaysIn4Years * y + 4) / 4;       // day of the March-based year, 1..366 in range
+    const int32_t m = (5 * d - 3) / DaysMarchToJuly;  // 0 March .. 11 February in range
     const int32_t day = (5 * d - 3 - DaysMarchToJuly * m + 5) / 5;
     if (m >= 10) {
         return {wrap::Low16(100 * c + y + 1), wrap::Low16(m - 9), wrap::Low16(day)};
@@ -54,8 +54,8 @@ DayNumber DayFromCivil(CivilDate date) {
         m -= 3;
     }
     // With 16-bit fields every term stays far inside 32 bits.
-    return (DaysMarchToJuly * m + 2) / 5 + (DaysIn400Years * (y / 100)) / 4 + (DaysIn4Years * (y % 100)) / 4 +
-           day + CivilEpoch;
+    return (DaysMarchToJuly * m + 2) / 5 + (DaysIn400Years * (y / 100)) / 4 + (DaysIn4Years * (y % 100)) / 4 + day +
+           CivilEpoch;
 }
 
 }  // namespace tantzen
@@ -74,7 +74,7 @@ CivilDate CivilFromDay(DayNumber j) {
     const auto yearOfCentury = static_cast<uint32_t>(p2 >> 32);
     const uint32_t dayOfYear = static_cast<uint32_t>(p2) / 2939745 / 4;  // 0 = 1 March
     const uint32_t n3 = 2141 * dayOfYear + 197913;
-    const uint32_t month = n3 >> 16;                                     // 3..14
+    const uint32_t month = n3 >> 16;  // 3..14
     const uint32_t day = (n3 & 0xFFFF) / 2141 + 1;
     const uint32_t january = dayOfYear >= 306 ? 1 : 0;
     return {static_cast<int16_t>(100 * century + yearOfCentury + january),
@@ -95,13 +95,9 @@ DayNumber DayFromCivil(CivilDate date) {
     return static_cast<DayNumber>(daysBeforeYear + daysBeforeMonth + day - 1) + CivilEpoch + 1;
 }
 
-bool IsLeapYear(int16_t year) {
-    return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
-}
+bool IsLeapYear(int16_t year) { return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0); }
 
-bool IsLeapYearOfDay(DayNumber day) {
-    return IsLeapYear(CivilFromDay(day).year);
-}
+bool IsLeapYearOfDay(DayNumber day) { return IsLeapYear(CivilFromDay(day).year); }
 
 int16_t DaysInMonth(int16_t month) {
     if (month < 1 || month > 12) {
@@ -110,13 +106,9 @@ int16_t DaysInMonth(int16_t month) {
     return MonthLengths[month - 1];
 }
 
-bool IsValidDay(DayNumber day) {
-    return day >= FirstValidDay && day <= LastValidDay;
-}
+bool IsValidDay(DayNumber day) { return day >= FirstValidDay && day <= LastValidDay; }
 
-int32_t WeekdayOfDay(DayNumber day) {
-    return wrap::Add(day, 1) % 7 + 1;
-}
+int32_t WeekdayOfDay(DayNumber day) { return wrap::Add(day, 1) % 7 + 1; }
 
 DayNumber MonthGridStart(DayNumber day, int16_t firstWeekday) {
     const CivilDate civil = CivilFromDay(day);
@@ -128,8 +120,6 @@ DayNumber MonthGridStart(DayNumber day, int16_t firstWeekday) {
     return wrap::Sub(first, diff);
 }
 
-PackedDate PackedFromCivil(CivilDate date) {
-    return date.year * 10000 + date.month * 100 + date.day;
-}
+PackedDate PackedFromCivil(CivilDate date) { return date.year * 10000 + date.month * 100 + date.day; }
 
 }  // namespace kalvor

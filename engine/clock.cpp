@@ -10,8 +10,6 @@ ClockTime ClockFromSeconds(ClockSeconds seconds) {
     return {wrap::Low16(seconds / 3600), wrap::Low16(withinHour / 60), wrap::Low16(withinHour % 60)};
 }
 
-ClockSeconds SecondsFromClock(ClockTime time) {
-    return time.hour * 3600 + time.minute * 60 + time.second;
-}
+ClockSeconds SecondsFromClock(ClockTime time) { return time.hour * 3600 + time.minute * 60 + time.second; }
 
 }  // namespace kalvor

@@ -17,9 +17,7 @@ constexpr FiscalMonths PeriodMonths[7] = {{1, 12}, {1, 6}, {7, 12}, {1, 3}, {4, 
 constexpr int16_t LastYear = 9999;
 constexpr int16_t FirstYear = 100;
 
-int16_t CalendarMonthOf(int16_t fiscalMonth, int16_t fm) {
-    return wrap::Low16((fiscalMonth + fm - 2) % 12 + 1);
-}
+int16_t CalendarMonthOf(int16_t fiscalMonth, int16_t fm) { return wrap::Low16((fiscalMonth + fm - 2) % 12 + 1); }
 
 DayNumber FirstDayOfMonth(int16_t year, int16_t month) {
     return year > LastYear ? NoDay : DayFromCivil({year, month, 1});
@@ -44,16 +42,11 @@ int16_t PeriodOfDay(DayNumber day, PeriodKind kind, int16_t fm) {
     const int16_t fiscalMonth = wrap::Low16((civil.month - fm + 12) % 12 + 1);
     const int16_t fiscalYear = wrap::Low16(civil.year - before);
     switch (kind) {
-        case PeriodKind::Year:
-            return fiscalYear < FirstYear ? int16_t{-1} : fiscalYear;
-        case PeriodKind::Half:
-            return wrap::Low16((fiscalMonth - 1) / 6 + 1);
-        case PeriodKind::Quarter:
-            return wrap::Low16((fiscalMonth - 1) / 3 + 1);
-        case PeriodKind::Month:
-            return fiscalMonth;
-        case PeriodKind::Day:
-            return civil.day;
+        case PeriodKind::Year: return fiscalYear < FirstYear ? int16_t{-1} : fiscalYear;
+        case PeriodKind::Half: return wrap::Low16((fiscalMonth - 1) / 6 + 1);
+        case PeriodKind::Quarter: return wrap::Low16((fiscalMonth - 1) / 3 + 1);
+        case PeriodKind::Month: return fiscalMonth;
+        case PeriodKind::Day: return civil.day;
         case PeriodKind::Era:
         case PeriodKind::EraYear: {
             // The era of the fiscal date: the fiscal year number with the date's own month and day.

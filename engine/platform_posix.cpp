@@ -33,8 +33,8 @@ ClockSeconds NowSeconds() {
     const std::tm local = LocalNow();
     // A leap second (tm_sec 60) would leave the day; it counts as the day's last second.
     const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
-    return SecondsFromClock({static_cast<int16_t>(local.tm_hour), static_cast<int16_t>(local.tm_min),
-                             static_cast<int16_t>(second)});
+    return SecondsFromClock(
+        {static_cast<int16_t>(local.tm_hour), static_cast<int16_t>(local.tm_min), static_cast<int16_t>(second)});
 }
 
 int32_t LocaleFirstWeekday() {

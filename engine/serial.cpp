@@ -8,8 +8,8 @@ namespace kalvor {
 
 namespace {
 
-constexpr double OneSecond = 1.1574074074074073e-05;   // the double nearest 1/86400
-constexpr double HalfSecond = 5.787037037037037e-06;   // the double nearest 0.5/86400
+constexpr double OneSecond = 1.1574074074074073e-05;  // the double nearest 1/86400
+constexpr double HalfSecond = 5.787037037037037e-06;  // the double nearest 0.5/86400
 
 // Truncation toward zero as x86 does it: a value the integer cannot hold (NaN included) gives
 // the "integer indefinite", the most negative value, instead of undefined behaviour.
@@ -29,9 +29,7 @@ int32_t TruncateToInt32(double x) {
 
 }  // namespace
 
-double SerialFromDay(DayNumber day) {
-    return static_cast<double>(wrap::Sub(day, OleEpochDay));
-}
+double SerialFromDay(DayNumber day) { return static_cast<double>(wrap::Sub(day, OleEpochDay)); }
 
 DayNumber DayFromSerial(double serial) {
     // Only the low 32 bits of the 64-bit truncation take part.
@@ -39,9 +37,7 @@ DayNumber DayFromSerial(double serial) {
     return wrap::Add(low, OleEpochDay);
 }
 
-double SerialFromSeconds(ClockSeconds seconds) {
-    return static_cast<double>(seconds) * OneSecond;
-}
+double SerialFromSeconds(ClockSeconds seconds) { return static_cast<double>(seconds) * OneSecond; }
 
 ClockSeconds SecondsFromSerial(double serial) {
     const double y = serial > 0 ? std::fabs(serial + HalfSecond) : std::fabs(serial - HalfSecond);

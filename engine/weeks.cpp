@@ -15,29 +15,18 @@ int16_t RowShift(DayNumber first, int16_t ws) {
     return shift;
 }
 
-int16_t WeeksRoundedUp(int16_t days) {
-    return wrap::Low16(days % 7 != 0 ? days / 7 + 1 : days / 7);
-}
+int16_t WeeksRoundedUp(int16_t days) { return wrap::Low16(days % 7 != 0 ? days / 7 + 1 : days / 7); }
 
 }  // namespace
 
 int16_t DayInPeriod(DayNumber day, int16_t info, int16_t fm) {
     int16_t period;
     switch (info) {
-        case InfoYear:
-            period = PeriodYear;
-            break;
-        case InfoHalf:
-            period = PeriodOfDay(day, PeriodKind::Half, fm);
-            break;
-        case InfoQuarter:
-            period = wrap::Low16(PeriodOfDay(day, PeriodKind::Quarter, fm) + 2);
-            break;
-        case InfoMonth:
-            period = PeriodMonth;
-            break;
-        default:
-            return -1;
+        case InfoYear: period = PeriodYear; break;
+        case InfoHalf: period = PeriodOfDay(day, PeriodKind::Half, fm); break;
+        case InfoQuarter: period = wrap::Low16(PeriodOfDay(day, PeriodKind::Quarter, fm) + 2); break;
+        case InfoMonth: period = PeriodMonth; break;
+        default: return -1;
     }
     // Only the first day matters: a period whose last day lies past 9999 still gives positions.
     const DayBounds bounds = PeriodBounds(day, period, fm);

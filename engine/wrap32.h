@@ -19,8 +19,6 @@ constexpr int32_t Mul(int32_t a, int32_t b) {
 }
 
 // Keeps the low 16 bits, read as signed.
-constexpr int16_t Low16(int32_t v) {
-    return static_cast<int16_t>(v);
-}
+constexpr int16_t Low16(int32_t v) { return static_cast<int16_t>(v); }
 
 }  // namespace kalvor::wrap

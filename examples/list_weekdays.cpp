@@ -19,71 +19,72 @@ namespace {
 const char* const kWeekdayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 VARIANT Omitted() {
-  VARIANT v;
-  VariantInit(&v);
-  V_VT(&v) = VT_ERROR;
-  V_ERROR(&v) = DISP_E_PARAMNOTFOUND;
-  return v;
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_ERROR;
+    V_ERROR(&v) = DISP_E_PARAMNOTFOUND;
+    return v;
 }
 
 std::string Iso(DATE d) {
-  SYSTEMTIME t{};
-  if (!VariantTimeToSystemTime(d, &t)) return "?";
-  char text[32];
-  std::snprintf(text, sizeof text, "%04u-%02u-%02u %s", t.wYear, t.wMonth, t.wDay, kWeekdayNames[t.wDayOfWeek]);
-  return text;
+    SYSTEMTIME t{};
+    if (!VariantTimeToSystemTime(d, &t)) return "?";
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %s", t.wYear, t.wMonth, t.wDay, kWeekdayNames[t.wDayOfWeek]);
+    return text;
 }
 
 int Fail(const char* what, HRESULT hr) {
-  std::fprintf(stderr, "list_weekdays: %s failed (0x%08lX)\n", what, static_cast<unsigned long>(hr));
-  return 1;
+    std::fprintf(stderr, "list_weekdays: %s failed (0x%08lX)\n", what, static_cast<unsigned long>(hr));
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const long weekday = argc > 2 ? std::strtol(argv[2], nullptr, 10) : long{qrvFriday};
-  const long weekOfMonth = argc > 3 ? std::strtol(argv[3], nullptr, 10) : long{qrvLastWeek};
+    const long weekday = argc > 2 ? std::strtol(argv[2], nullptr, 10) : long{qrvFriday};
+    const long weekOfMonth = argc > 3 ? std::strtol(argv[3], nullptr, 10) : long{qrvLastWeek};
 
-  ComApartment com;
-  if (FAILED(com.hr)) return Fail("CoInitialize", com.hr);
-  Owned<IQuorvel> object;
-  HRESULT hr = CoCreateInstance(CLSID_Quorvel, nullptr, CLSCTX_INPROC_SERVER, IID_IQuorvel,
-                                reinterpret_cast<void**>(&object.p));
-  if (FAILED(hr)) return Fail("CoCreateInstance of Mirabo.Kalvor6 (is kalvor60.dll registered?)", hr);
-  IQuorvel* q = object.p;
+    ComApartment com;
+    if (FAILED(com.hr)) return Fail("CoInitialize", com.hr);
+    Owned<IQuorvel> object;
+    HRESULT hr = CoCreateInstance(CLSID_Quorvel, nullptr, CLSCTX_INPROC_SERVER, IID_IQuorvel,
+                                  reinterpret_cast<void**>(&object.p));
+    if (FAILED(hr)) return Fail("CoCreateInstance of Mirabo.Kalvor6 (is kalvor60.dll registered?)", hr);
+    IQuorvel* q = object.p;
 
-  if (argc > 1) {
-    Variant text;
-    const std::wstring wide(argv[1], argv[1] + std::strlen(argv[1]));
-    V_VT(&text.v) = VT_BSTR;
-    V_BSTR(&text.v) = SysAllocString(wide.c_str());
-    if (FAILED(q->put_Value(text.v))) {
-      std::fprintf(stderr, "list_weekdays: not a date: %s\n", argv[1]);
-      return 2;
+    if (argc > 1) {
+        Variant text;
+        const std::wstring wide(argv[1], argv[1] + std::strlen(argv[1]));
+        V_VT(&text.v) = VT_BSTR;
+        V_BSTR(&text.v) = SysAllocString(wide.c_str());
+        if (FAILED(q->put_Value(text.v))) {
+            std::fprintf(stderr, "list_weekdays: not a date: %s\n", argv[1]);
+            return 2;
+        }
     }
-  }
 
-  Variant first, last, dates;
-  LONG count = -1;
-  if (FAILED(hr = q->StartDate(Omitted(), qrvNormalYear, qrvYear, &first.v))) return Fail("StartDate", hr);
-  if (FAILED(hr = q->EndDate(Omitted(), qrvNormalYear, qrvYear, &last.v))) return Fail("EndDate", hr);
-  hr = q->EnumWeekdays(first.v, last.v, &dates.v, static_cast<qrvWeekdayConst>(weekday),
-                       static_cast<qrvWeekOfMonthConst>(weekOfMonth), &count);
-  if (FAILED(hr)) return Fail("EnumWeekdays (WEEKDAY must be 1 to 7)", hr);
+    Variant first, last, dates;
+    LONG count = -1;
+    if (FAILED(hr = q->StartDate(Omitted(), qrvNormalYear, qrvYear, &first.v))) return Fail("StartDate", hr);
+    if (FAILED(hr = q->EndDate(Omitted(), qrvNormalYear, qrvYear, &last.v))) return Fail("EndDate", hr);
+    hr = q->EnumWeekdays(first.v, last.v, &dates.v, static_cast<qrvWeekdayConst>(weekday),
+                         static_cast<qrvWeekOfMonthConst>(weekOfMonth), &count);
+    if (FAILED(hr)) return Fail("EnumWeekdays (WEEKDAY must be 1 to 7)", hr);
 
-  std::printf("EnumWeekdays(%s, %s, weekday %ld, weeks of month %ld): %ld dates\n",
-              Iso(V_DATE(&first.v)).c_str(), Iso(V_DATE(&last.v)).c_str(), weekday, weekOfMonth,
-              static_cast<long>(count));
-  if (V_VT(&dates.v) != (VT_ARRAY | VT_DATE)) return 0;
+    std::printf("EnumWeekdays(%s, %s, weekday %ld, weeks of month %ld): %ld dates\n", Iso(V_DATE(&first.v)).c_str(),
+                Iso(V_DATE(&last.v)).c_str(), weekday, weekOfMonth, static_cast<long>(count));
+    if (V_VT(&dates.v) != (VT_ARRAY | VT_DATE)) return 0;
 
-  SAFEARRAY* array = V_ARRAY(&dates.v);
-  LONG lower = 0, upper = -1;
-  SafeArrayGetLBound(array, 1, &lower);
-  SafeArrayGetUBound(array, 1, &upper);
-  DATE* data = nullptr;
-  if (FAILED(hr = SafeArrayAccessData(array, reinterpret_cast<void**>(&data)))) return Fail("SafeArrayAccessData", hr);
-  for (LONG i = 0; i <= upper - lower; ++i) std::printf("  %s\n", Iso(data[i]).c_str());
-  SafeArrayUnaccessData(array);
-  return 0;
+    SAFEARRAY* array = V_ARRAY(&dates.v);
+    LONG lower = 0, upper = -1;
+    SafeArrayGetLBound(array, 1, &lower);
+    SafeArrayGetUBound(array, 1, &upper);
+    DATE* data = nullptr;
+    if (FAILED(hr = SafeArrayAccessData(array, reinterpret_cast<void**>(&data))))
+        return Fail("SafeArrayAccessData", hr);
+    for (LONG i = 0; i <= upper - lower; ++i)
+        std::printf("  %s\n", Iso(data[i]).c_str());
+    SafeArrayUnaccessData(array);
+    return 0;
 }

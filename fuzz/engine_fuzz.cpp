@@ -62,8 +62,7 @@ void CheckValidDay(DayNumber day, int16_t fm, int16_t ws, int32_t weekday) {
         Require(b.first == NoDay || (IsValidDay(b.first) && b.first <= day), "first bound");
         Require(b.last == NoDay || (IsValidDay(b.last) && b.last >= day), "last bound");
         const int16_t position = DayInPeriod(day, info, fm);
-        Require(b.first == NoDay ? position == -1 : position == day - b.first + 1 && position <= 366,
-                "day in period");
+        Require(b.first == NoDay ? position == -1 : position == day - b.first + 1 && position <= 366, "day in period");
         const int16_t week = WeekInPeriod(day, info, fm, ws);
         Require(position == -1 ? week == -1 : week >= 1 && week <= 54, "week in period");
         const int16_t weeks = WeeksInPeriod(day, containing[info], fm, ws, false);
@@ -134,8 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)WeekdayBefore(day, weekday32);
 
     // Valid inputs: the documented ranges. The day is folded into the valid range so most runs reach it.
-    const DayNumber valid = FirstValidDay + static_cast<DayNumber>(static_cast<uint32_t>(day) %
-                                                                   static_cast<uint32_t>(LastValidDay - FirstValidDay + 1));
+    const DayNumber valid =
+        FirstValidDay +
+        static_cast<DayNumber>(static_cast<uint32_t>(day) % static_cast<uint32_t>(LastValidDay - FirstValidDay + 1));
     const auto fm = static_cast<int16_t>(static_cast<uint16_t>(small) % 12 + 1);
     const auto ws = static_cast<int16_t>(static_cast<uint16_t>(clock.minute) % 7 + 1);
     const auto weekday = static_cast<int32_t>(static_cast<uint32_t>(weekday32) % 7 + 1);

@@ -4,6 +4,4 @@
 #include "about/about_dialog.h"
 #include "object/own_module.h"
 
-HRESULT CQuorvel::AboutBox() {
-    return ShowAboutBox(OwnModule());
-}
+HRESULT CQuorvel::AboutBox() { return ShowAboutBox(OwnModule()); }

@@ -45,8 +45,7 @@ HRESULT CQuorvel::Match(VARIANT Date1, VARIANT Date2, qrvDateMatchConst* pVal) {
     if (date1.day == date2.day) matched |= qrvDmatched;
     if (date1.month == date2.month) matched |= qrvMmatched;
     if (date1.year == date2.year) matched |= qrvYmatched;
-    constexpr int32_t everyField =
-        qrvSmatched | qrvNmatched | qrvHmatched | qrvDmatched | qrvMmatched | qrvYmatched;
+    constexpr int32_t everyField = qrvSmatched | qrvNmatched | qrvHmatched | qrvDmatched | qrvMmatched | qrvYmatched;
     *pVal = static_cast<qrvDateMatchConst>(matched == everyField ? int32_t{qrvAllmatched} : matched);
     return S_OK;
 }

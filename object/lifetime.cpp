@@ -125,6 +125,4 @@ HRESULT CQuorvel::Invoke(DISPID dispIdMember, REFIID, LCID lcid, WORD wFlags, DI
                         puArgErr);
 }
 
-HRESULT CQuorvel::InterfaceSupportsErrorInfo(REFIID riid) {
-    return IsEqualIID(riid, IID_IQuorvel) ? S_OK : S_FALSE;
-}
+HRESULT CQuorvel::InterfaceSupportsErrorInfo(REFIID riid) { return IsEqualIID(riid, IID_IQuorvel) ? S_OK : S_FALSE; }

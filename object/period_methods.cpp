@@ -16,8 +16,8 @@ int16_t CQuorvel::WeekStart() const {
     return WeekPattern == qrvFullWeek ? int16_t{0} : StartOfWeek;
 }
 
-HRESULT CQuorvel::PeriodArguments(VARIANT& date, qrvYearTypeConst yearType, int32_t selector,
-                                  int32_t selectorMax, DayNumber& day, bool& isNull) const {
+HRESULT CQuorvel::PeriodArguments(VARIANT& date, qrvYearTypeConst yearType, int32_t selector, int32_t selectorMax,
+                                  DayNumber& day, bool& isNull) const {
     day = ValueDay;
     if (CoerceDateArgument(date, &day, nullptr) != S_OK) {
         return QRV_E_INVALIDVALUE;
@@ -96,8 +96,8 @@ HRESULT CQuorvel::TotalWeeks(VARIANT Date, qrvYearTypeConst YearType, qrvPeriods
     return S_OK;
 }
 
-HRESULT CQuorvel::BoundOfPeriod(VARIANT& date, qrvYearTypeConst yearType, qrvPeriodsConst periods,
-                                VARIANT* pDate, bool last) const {
+HRESULT CQuorvel::BoundOfPeriod(VARIANT& date, qrvYearTypeConst yearType, qrvPeriodsConst periods, VARIANT* pDate,
+                                bool last) const {
     if (!pDate) {
         return E_POINTER;
     }

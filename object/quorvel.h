@@ -35,9 +35,8 @@ public:
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
                                             DISPID* rgDispId) override;
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
-                                     DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                                     UINT* puArgErr) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                                     VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
 
     // ISupportErrorInfo
     HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) override;
@@ -97,8 +96,8 @@ public:
                                       short* pVal) override;
     HRESULT STDMETHODCALLTYPE EndDate(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsConst Periods,
                                       VARIANT* pDate) override;
-    HRESULT STDMETHODCALLTYPE PickDate(VARIANT Date, short nthDay, qrvYearTypeConst YearType,
-                                       qrvPeriodsConst Periods, VARIANT* pDate) override;
+    HRESULT STDMETHODCALLTYPE PickDate(VARIANT Date, short nthDay, qrvYearTypeConst YearType, qrvPeriodsConst Periods,
+                                       VARIANT* pDate) override;
     HRESULT STDMETHODCALLTYPE StartDate(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsConst Periods,
                                         VARIANT* pDate) override;
     HRESULT STDMETHODCALLTYPE TotalDays(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsConst Periods,
@@ -110,14 +109,12 @@ public:
 
     // Comparisons (comparisons.cpp)
     HRESULT STDMETHODCALLTYPE Compare(VARIANT Date1, VARIANT Date2, qrvCompareConst* pVal) override;
-    HRESULT STDMETHODCALLTYPE InRange(VARIANT Date, VARIANT StartDate, VARIANT EndDate,
-                                      VARIANT_BOOL* pVal) override;
+    HRESULT STDMETHODCALLTYPE InRange(VARIANT Date, VARIANT StartDate, VARIANT EndDate, VARIANT_BOOL* pVal) override;
     HRESULT STDMETHODCALLTYPE Match(VARIANT Date1, VARIANT Date2, qrvDateMatchConst* pVal) override;
 
     // Weekday steps, time of day and weekday lists (weekday_methods.cpp)
-    HRESULT STDMETHODCALLTYPE EnumWeekdays(VARIANT StartDate, VARIANT EndDate, VARIANT* Array,
-                                           qrvWeekdayConst Weekday, qrvWeekOfMonthConst WeekOfMonth,
-                                           LONG* Count) override;
+    HRESULT STDMETHODCALLTYPE EnumWeekdays(VARIANT StartDate, VARIANT EndDate, VARIANT* Array, qrvWeekdayConst Weekday,
+                                           qrvWeekOfMonthConst WeekOfMonth, LONG* Count) override;
     HRESULT STDMETHODCALLTYPE NextWeekday(VARIANT Date, qrvWeekdayConst Weekday, VARIANT* pDate) override;
     HRESULT STDMETHODCALLTYPE PrevWeekday(VARIANT Date, qrvWeekdayConst Weekday, VARIANT* pDate) override;
     HRESULT STDMETHODCALLTYPE SinceMidnight(VARIANT Time, qrvSinceMidnightConst Option, LONG* pVal) override;

@@ -71,7 +71,8 @@ void VisitSelectedDays(DayNumber first, DayNumber last, int32_t weekOfMonth, Vis
     int32_t month = start.month;
     DayNumber monthFirst = first - (start.day - 1);
     auto monthLength = [&] {
-        return DaysInMonth(static_cast<int16_t>(month)) + (month == 2 && IsLeapYear(static_cast<int16_t>(year)) ? 1 : 0);
+        return DaysInMonth(static_cast<int16_t>(month)) +
+               (month == 2 && IsLeapYear(static_cast<int16_t>(year)) ? 1 : 0);
     };
     DayNumber monthLast = monthFirst + monthLength() - 1;
     for (DayNumber d = first; d <= last; d += 7) {
@@ -105,7 +106,8 @@ HRESULT CQuorvel::EnumWeekdays(VARIANT StartDate, VARIANT EndDate, VARIANT* Arra
     if (!Array || !Count) {
         return E_POINTER;
     }
-    if (CoerceDateArgument(StartDate, nullptr, nullptr) != S_OK || CoerceDateArgument(EndDate, nullptr, nullptr) != S_OK) {
+    if (CoerceDateArgument(StartDate, nullptr, nullptr) != S_OK ||
+        CoerceDateArgument(EndDate, nullptr, nullptr) != S_OK) {
         return QRV_E_INVALIDVALUE;
     }
     const int32_t weekday = Weekday;

@@ -122,8 +122,8 @@ HRESULT UnregisterTypeLibrary() {
 }
 
 UserClassesRoot::UserClassesRoot() {
-    const LONG status = RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, 0, KEY_ALL_ACCESS,
-                                        nullptr, &classes_, nullptr);
+    const LONG status = RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                        &classes_, nullptr);
     result_ = HRESULT_FROM_WIN32(status);
     if (status != ERROR_SUCCESS) return;
     redirect_.emplace(classes_);

@@ -49,13 +49,15 @@ private:
 
     // Reads the next token into current_; false at the end of the text or on an unterminated quote.
     bool Next() {
-        while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && IsSpace(text_[pos_]))
+            ++pos_;
         if (pos_ == text_.size()) return false;
         const size_t start = pos_;
         if (text_[pos_] == u'\'') {
             // A quoted token ends at a single apostrophe; two in a row stand for one.
             for (++pos_;; pos_ += 2) {
-                while (pos_ < text_.size() && text_[pos_] != u'\'') ++pos_;
+                while (pos_ < text_.size() && text_[pos_] != u'\'')
+                    ++pos_;
                 if (pos_ == text_.size()) {
                     failed_ = true;
                     return false;
@@ -66,7 +68,8 @@ private:
             current_ = {text_.substr(start, pos_ - start), true};
             return true;
         }
-        while (pos_ < text_.size() && !IsSpace(text_[pos_])) ++pos_;
+        while (pos_ < text_.size() && !IsSpace(text_[pos_]))
+            ++pos_;
         current_ = {text_.substr(start, pos_ - start), false};
         return true;
     }

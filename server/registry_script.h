@@ -14,7 +14,7 @@ namespace kalvor {
 // Results have the values of the HRESULTs they stand for.
 using ScriptResult = int32_t;
 inline constexpr ScriptResult ScriptOk = 0;
-inline constexpr ScriptResult ScriptException = static_cast<int32_t>(0x80020009u);  // DISP_E_EXCEPTION
+inline constexpr ScriptResult ScriptException = static_cast<int32_t>(0x80020009u);    // DISP_E_EXCEPTION
 inline constexpr ScriptResult ScriptOutOfMemory = static_cast<int32_t>(0x8007000Eu);  // E_OUTOFMEMORY
 
 // Win32 error code (0 is success) as a failure HRESULT of facility Win32.

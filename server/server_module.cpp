@@ -23,7 +23,8 @@ void CServerModule::Attach(HINSTANCE instance) {
     instance_ = instance;
     classTable_ = classTable;
     lockCount_ = 0;
-    for (ClassRow* row = classTable_; row->clsid; ++row) row->classObject = nullptr;
+    for (ClassRow* row = classTable_; row->clsid; ++row)
+        row->classObject = nullptr;
     InitializeCriticalSection(&typeInfoLock_);
     InitializeCriticalSection(&classObjectLock_);
 }
@@ -43,7 +44,8 @@ HRESULT CServerModule::GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) 
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     ClassRow* row = classTable_;
-    while (row->clsid && !IsEqualCLSID(*row->clsid, rclsid)) ++row;
+    while (row->clsid && !IsEqualCLSID(*row->clsid, rclsid))
+        ++row;
     if (!row->clsid) return CLASS_E_CLASSNOTAVAILABLE;
 
     HRESULT hr = S_OK;
@@ -69,7 +71,8 @@ HRESULT CServerModule::RegisterServer() {
 }
 
 HRESULT CServerModule::UnregisterServer() {
-    for (ClassRow* row = classTable_; row->clsid; ++row) row->registerEntries(instance_, false, HKEY_CLASSES_ROOT);
+    for (ClassRow* row = classTable_; row->clsid; ++row)
+        row->registerEntries(instance_, false, HKEY_CLASSES_ROOT);
     UnregisterTypeLibrary();
     return S_OK;
 }

@@ -74,21 +74,23 @@ int main() {
     };
 
     std::printf("%d calls per run, best of %d runs, under Wine\n", kCalls, kRepeats);
-    std::printf("%-28s %12s %12s %12s %10s\n", "member (calls/s)", "vtable", "IDispatch", "ITypeInfo",
-                "ours adds");
+    std::printf("%-28s %12s %12s %12s %10s\n", "member (calls/s)", "vtable", "IDispatch", "ITypeInfo", "ours adds");
 
     qrvQuarterConst quarter{};
     Report("get FiscalQuarter", CallsPerSecond([&] { return object->get_FiscalQuarter(&quarter); }),
-           CallsPerSecond(late(12, DISPATCH_PROPERTYGET, &none)), CallsPerSecond(direct(12, DISPATCH_PROPERTYGET, &none)));
+           CallsPerSecond(late(12, DISPATCH_PROPERTYGET, &none)),
+           CallsPerSecond(direct(12, DISPATCH_PROPERTYGET, &none)));
 
     short year = 0;
     Report("get Year", CallsPerSecond([&] { return object->get_Year(&year); }),
-           CallsPerSecond(late(33, DISPATCH_PROPERTYGET, &none)), CallsPerSecond(direct(33, DISPATCH_PROPERTYGET, &none)));
+           CallsPerSecond(late(33, DISPATCH_PROPERTYGET, &none)),
+           CallsPerSecond(direct(33, DISPATCH_PROPERTYGET, &none)));
 
     VARIANT value;
     VariantInit(&value);
     Report("get Value", CallsPerSecond([&] { return object->get_Value(&value); }),
-           CallsPerSecond(late(0, DISPATCH_PROPERTYGET, &none)), CallsPerSecond(direct(0, DISPATCH_PROPERTYGET, &none)));
+           CallsPerSecond(late(0, DISPATCH_PROPERTYGET, &none)),
+           CallsPerSecond(direct(0, DISPATCH_PROPERTYGET, &none)));
 
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS put{&date, &named, 1, 1};

@@ -12,9 +12,9 @@ constexpr int32_t ValidDays = LastValidDay - FirstValidDay + 1;  // 3615900
 
 // Reports the mean time of one call, given how many calls each iteration made.
 void CountCalls(benchmark::State& state, int64_t callsPerIteration) {
-    state.counters["per_call"] = benchmark::Counter(static_cast<double>(callsPerIteration),
-                                                    benchmark::Counter::kIsIterationInvariantRate |
-                                                        benchmark::Counter::kInvert);
+    state.counters["per_call"] =
+        benchmark::Counter(static_cast<double>(callsPerIteration),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 template <CivilDate (*Convert)(DayNumber)>

@@ -13,10 +13,10 @@ constexpr int32_t UnixEpochDay = 2440588;  // 1970-01-01
 CivilDate HinnantCivilFromDay(DayNumber day) {
     const int32_t z = day - UnixEpochDay + 719468;  // days since 0000-03-01
     const int32_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int32_t doe = z - era * 146097;                                          // 0..146096
-    const int32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;     // 0..399
-    const int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                   // 0..365
-    const int32_t mp = (5 * doy + 2) / 153;                                        // 0 March .. 11 February
+    const int32_t doe = z - era * 146097;                                       // 0..146096
+    const int32_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;  // 0..399
+    const int32_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);                // 0..365
+    const int32_t mp = (5 * doy + 2) / 153;                                     // 0 March .. 11 February
     const int32_t d = doy - (153 * mp + 2) / 5 + 1;
     const int32_t m = mp < 10 ? mp + 3 : mp - 9;
     const int32_t y = yoe + era * 400 + (m <= 2 ? 1 : 0);

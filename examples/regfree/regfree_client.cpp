@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
 
     CLSID clsid{};
     HRESULT hr = CLSIDFromProgID(L"Mirabo.Kalvor6", &clsid);
-    if (FAILED(hr)) return Fail("CLSIDFromProgID of Mirabo.Kalvor6 (is Mirabo.Kalvor6.manifest beside this program?)", hr);
+    if (FAILED(hr))
+        return Fail("CLSIDFromProgID of Mirabo.Kalvor6 (is Mirabo.Kalvor6.manifest beside this program?)", hr);
     Owned<IQuorvel> object;
     hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IQuorvel, reinterpret_cast<void**>(&object.p));
     if (FAILED(hr)) return Fail("CoCreateInstance", hr);

@@ -21,15 +21,13 @@ constexpr DWORD kTimeoutMs = 10000;
 constexpr COLORREF kLinkColour = RGB(64, 64, 192);
 constexpr char kUrl[] = "https://www.velmora.example/";
 
-std::string WindowText(HWND window)
-{
+std::string WindowText(HWND window) {
     char text[512] = {};
     GetWindowTextA(window, text, sizeof text);
     return text;
 }
 
-std::string ClassOf(HWND window)
-{
+std::string ClassOf(HWND window) {
     char name[64] = {};
     GetClassNameA(window, name, sizeof name);
     return name;
@@ -43,16 +41,13 @@ public:
               m_threadId = GetCurrentThreadId();
               m_result = ShowAboutBox(GetModuleHandleA(nullptr));
               SetEvent(m_closed);
-          })
-    {
+          }) {
         Eventually(kTimeoutMs, [this] { return (m_dialog = FindDialog()) != nullptr && IsWindowVisible(m_dialog); });
         // A sent message is served only once the modal loop runs, that is after WM_INITDIALOG.
-        if (m_dialog)
-            SendMessageTimeoutA(m_dialog, WM_NULL, 0, 0, SMTO_BLOCK, kTimeoutMs, nullptr);
+        if (m_dialog) SendMessageTimeoutA(m_dialog, WM_NULL, 0, 0, SMTO_BLOCK, kTimeoutMs, nullptr);
     }
 
-    ~ShownAboutBox()
-    {
+    ~ShownAboutBox() {
         if (WaitForSingleObject(m_closed, 0) != WAIT_OBJECT_0 && IsWindow(m_dialog))
             PostMessageA(m_dialog, WM_COMMAND, IDCANCEL, 0);
         m_thread.join();
@@ -71,24 +66,20 @@ public:
     void Sync() const { SendMessageTimeoutA(m_dialog, WM_NULL, 0, 0, SMTO_BLOCK, kTimeoutMs, nullptr); }
 
     // A child's window rectangle in screen coordinates.
-    RECT ScreenRect(int id) const
-    {
+    RECT ScreenRect(int id) const {
         RECT rect{};
         GetWindowRect(item(id), &rect);
         return rect;
     }
 
 private:
-    static BOOL CALLBACK TakeDialog(HWND window, LPARAM found)
-    {
-        if (ClassOf(window) != "#32770")
-            return TRUE;
+    static BOOL CALLBACK TakeDialog(HWND window, LPARAM found) {
+        if (ClassOf(window) != "#32770") return TRUE;
         *reinterpret_cast<HWND*>(found) = window;
         return FALSE;
     }
 
-    HWND FindDialog() const
-    {
+    HWND FindDialog() const {
         HWND found = nullptr;
         EnumThreadWindows(m_threadId, TakeDialog, reinterpret_cast<LPARAM>(&found));
         return found;
@@ -107,8 +98,7 @@ private:
 // that ShellExecuteA really runs an association and no browser starts. Restores the association after.
 class ShellOpenRecorder {
 public:
-    ShellOpenRecorder()
-    {
+    ShellOpenRecorder() {
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
         m_log = std::string(temp) + "kalvor-about-open-" + std::to_string(GetCurrentProcessId()) + ".txt";
@@ -121,15 +111,14 @@ public:
                         &m_key, nullptr);
         char old[1024] = {};
         DWORD size = sizeof old - 1;
-        m_hadCommand = RegQueryValueExA(m_key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(old), &size) ==
-                       ERROR_SUCCESS;
+        m_hadCommand =
+            RegQueryValueExA(m_key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS;
         m_oldCommand = old;
         m_installed = RegSetValueExA(m_key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
                                      static_cast<DWORD>(command.size() + 1)) == ERROR_SUCCESS;
     }
 
-    ~ShellOpenRecorder()
-    {
+    ~ShellOpenRecorder() {
         if (m_hadCommand)
             RegSetValueExA(m_key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(m_oldCommand.c_str()),
                            static_cast<DWORD>(m_oldCommand.size() + 1));
@@ -142,8 +131,7 @@ public:
     bool installed() const { return m_installed; }
 
     // What the shell handed to the association; empty when nothing was opened in time.
-    std::string WaitForOpened() const
-    {
+    std::string WaitForOpened() const {
         Eventually(kTimeoutMs, [this] { return GetFileAttributesA(m_log.c_str()) != INVALID_FILE_ATTRIBUTES; });
         std::string opened;
         if (FILE* file = std::fopen(m_log.c_str(), "rb")) {
@@ -165,14 +153,11 @@ private:
 // Shares the dialog thread's input state, so that GetCursor here reads the cursor the dialog sets.
 class SharedInput {
 public:
-    explicit SharedInput(DWORD thread) : m_thread(thread)
-    {
+    explicit SharedInput(DWORD thread) : m_thread(thread) {
         m_attached = AttachThreadInput(GetCurrentThreadId(), m_thread, TRUE);
     }
-    ~SharedInput()
-    {
-        if (m_attached)
-            AttachThreadInput(GetCurrentThreadId(), m_thread, FALSE);
+    ~SharedInput() {
+        if (m_attached) AttachThreadInput(GetCurrentThreadId(), m_thread, FALSE);
     }
     bool attached() const { return m_attached; }
 
@@ -184,8 +169,7 @@ private:
 // The colours of a part of the screen, read back once.
 class ScreenCapture {
 public:
-    explicit ScreenCapture(RECT area) : m_area(area), m_width(area.right - area.left)
-    {
+    explicit ScreenCapture(RECT area) : m_area(area), m_width(area.right - area.left) {
         const LONG height = area.bottom - area.top;
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -213,15 +197,13 @@ public:
     bool captured() const { return !m_pixels.empty(); }
 
     // The colour at a point in screen coordinates.
-    COLORREF At(LONG x, LONG y) const
-    {
+    COLORREF At(LONG x, LONG y) const {
         const DWORD pixel = m_pixels[static_cast<size_t>(y - m_area.top) * m_width + (x - m_area.left)];
         return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);  // DIB order is 0x00RRGGBB
     }
 
     // How many pixels of `rect` (screen coordinates) have the colour.
-    int Count(RECT rect, COLORREF colour) const
-    {
+    int Count(RECT rect, COLORREF colour) const {
         int count = 0;
         for (LONG y = rect.top; y < rect.bottom; ++y)
             for (LONG x = rect.left; x < rect.right; ++x)
@@ -235,13 +217,11 @@ private:
     std::vector<DWORD> m_pixels;
 };
 
-bool EndsWithPngEnd(const std::string& path)
-{
+bool EndsWithPngEnd(const std::string& path) {
     static const unsigned char end[] = {'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
     unsigned char tail[sizeof end] = {};
     FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return false;
+    if (!file) return false;
     const bool complete = std::fseek(file, -static_cast<long>(sizeof tail), SEEK_END) == 0 &&
                           std::fread(tail, 1, sizeof tail, file) == sizeof tail &&
                           std::memcmp(tail, end, sizeof end) == 0;
@@ -249,21 +229,15 @@ bool EndsWithPngEnd(const std::string& path)
     return complete;
 }
 
-std::string UnixToWindowsPath(std::string path)
-{
+std::string UnixToWindowsPath(std::string path) {
     for (char& c : path)
-        if (c == '/')
-            c = '\\';
+        if (c == '/') c = '\\';
     return "Z:" + path;
 }
 
-LPARAM PointParam(POINT point)
-{
-    return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y));
-}
+LPARAM PointParam(POINT point) { return MAKELPARAM(static_cast<WORD>(point.x), static_cast<WORD>(point.y)); }
 
-TEST(AboutDialog, TemplateHeaderHasItsStylePositionAndSize)
-{
+TEST(AboutDialog, TemplateHeaderHasItsStylePositionAndSize) {
     HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(IDD_ABOUT), MAKEINTRESOURCEA(5));  // RT_DIALOG
     ASSERT_NE(found, nullptr);
     const auto* header = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, found)));
@@ -279,8 +253,7 @@ TEST(AboutDialog, TemplateHeaderHasItsStylePositionAndSize)
     EXPECT_EQ(dialog.cy, 162);
 }
 
-TEST(AboutDialog, HandCursorIsMonochrome32By32WithItsHotSpotAtTheOrigin)
-{
+TEST(AboutDialog, HandCursorIsMonochrome32By32WithItsHotSpotAtTheOrigin) {
     HCURSOR hand = static_cast<HCURSOR>(
         LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_HAND_CURSOR), IMAGE_CURSOR, 0, 0, 0));
     ASSERT_NE(hand, nullptr);
@@ -296,13 +269,11 @@ TEST(AboutDialog, HandCursorIsMonochrome32By32WithItsHotSpotAtTheOrigin)
     EXPECT_EQ(mask.bmHeight, 64);
     EXPECT_EQ(mask.bmBitsPixel, 1);
     DeleteObject(info.hbmMask);
-    if (info.hbmColor)
-        DeleteObject(info.hbmColor);
+    if (info.hbmColor) DeleteObject(info.hbmColor);
     DestroyCursor(hand);
 }
 
-TEST(AboutDialog, ShowsTheTemplateWithItsTextsFilledIn)
-{
+TEST(AboutDialog, ShowsTheTemplateWithItsTextsFilledIn) {
     ShownAboutBox box;
     ASSERT_NE(box.dialog(), nullptr);
     EXPECT_EQ(WindowText(box.dialog()), "");
@@ -318,11 +289,17 @@ TEST(AboutDialog, ShowsTheTemplateWithItsTextsFilledIn)
         {7019, "Static", "Times New Roman", 0x40020000, {4, 4, 256, 24}},
         {7013, "Static", "Fennic Pro 6.0", 0x50020000, {49, 34, 166, 8}},
         {7014, "Static", "Build 6.0.1.2", 0x50020000, {49, 42, 166, 8}},
-        {-1, "Static", "For more information about our other fine products, we invite you to visit our website:",
-         0x50020000, {49, 55, 166, 19}},
+        {-1,
+         "Static",
+         "For more information about our other fine products, we invite you to visit our website:",
+         0x50020000,
+         {49, 55, 166, 19}},
         {7015, "Static", kUrl, 0x50020000, {65, 78, 108, 8}},
-        {7016, "Static", "Be sure to visit the website for periodic maintenance updates to Fennic Pro 6.0",
-         0x50020000, {49, 92, 166, 16}},
+        {7016,
+         "Static",
+         "Be sure to visit the website for periodic maintenance updates to Fennic Pro 6.0",
+         0x50020000,
+         {49, 92, 166, 16}},
         {7017, "Static", "", 0x40020000, {4, 116, 256, 1}},
         {-1, "Static", "Velmora LLC", 0x50020000, {5, 120, 97, 8}},
         {-1, "Static", "Sales", 0x50020000, {9, 133, 21, 8}},
@@ -366,8 +343,7 @@ TEST(AboutDialog, ShowsTheTemplateWithItsTextsFilledIn)
     EXPECT_STREQ(font.lfFaceName, "MS Sans Serif");
 }
 
-TEST(AboutDialog, CentresItselfOnThePrimaryScreen)
-{
+TEST(AboutDialog, CentresItselfOnThePrimaryScreen) {
     ShownAboutBox box;
     ASSERT_NE(box.dialog(), nullptr);
     RECT window{};
@@ -376,8 +352,7 @@ TEST(AboutDialog, CentresItselfOnThePrimaryScreen)
     EXPECT_EQ(window.top, (GetSystemMetrics(SM_CYSCREEN) - (window.bottom - window.top)) / 2);
 }
 
-TEST(AboutDialog, ColoursOnlyTheLinkAndKeepsTheDefaultBrush)
-{
+TEST(AboutDialog, ColoursOnlyTheLinkAndKeepsTheDefaultBrush) {
     ShownAboutBox box;
     ASSERT_NE(box.dialog(), nullptr);
     HDC dc = CreateCompatibleDC(nullptr);
@@ -401,8 +376,7 @@ TEST(AboutDialog, ColoursOnlyTheLinkAndKeepsTheDefaultBrush)
     DeleteDC(dc);
 }
 
-TEST(AboutDialog, ClosesWithEscEnterAndOk)
-{
+TEST(AboutDialog, ClosesWithEscEnterAndOk) {
     struct Closer {
         const char* name;
         void (*close)(const ShownAboutBox&);
@@ -423,8 +397,7 @@ TEST(AboutDialog, ClosesWithEscEnterAndOk)
     }
 }
 
-TEST(AboutDialog, ShowsTheHandOverTheLinkEdgesIncludedAndRestoresThePreviousCursor)
-{
+TEST(AboutDialog, ShowsTheHandOverTheLinkEdgesIncludedAndRestoresThePreviousCursor) {
     ShownAboutBox box;
     ASSERT_NE(box.dialog(), nullptr);
     SharedInput input(box.threadId());
@@ -466,8 +439,7 @@ TEST(AboutDialog, ShowsTheHandOverTheLinkEdgesIncludedAndRestoresThePreviousCurs
     }
 }
 
-TEST(AboutDialog, ClickOnTheLinkClosesItAndOpensTheAddressWithTheShell)
-{
+TEST(AboutDialog, ClickOnTheLinkClosesItAndOpensTheAddressWithTheShell) {
     ShellOpenRecorder recorder;
     ASSERT_TRUE(recorder.installed());
     ShownAboutBox box;
@@ -488,8 +460,7 @@ TEST(AboutDialog, ClickOnTheLinkClosesItAndOpensTheAddressWithTheShell)
     EXPECT_EQ(recorder.WaitForOpened(), kUrl);
 }
 
-TEST(AboutDialog, PaintsTheCentredTitleWithInverseTailTheRuleAndTheLink)
-{
+TEST(AboutDialog, PaintsTheCentredTitleWithInverseTailTheRuleAndTheLink) {
     ShownAboutBox box;
     ASSERT_NE(box.dialog(), nullptr);
     RedrawWindow(box.dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -552,12 +523,10 @@ TEST(AboutDialog, PaintsTheCentredTitleWithInverseTailTheRuleAndTheLink)
 
 // The build asks for a picture of the dialog through KALVOR_SCREENSHOT (a Unix path) and names the
 // program that takes it in KALVOR_IMPORT (ImageMagick's import); Wine runs Unix programs directly.
-TEST(AboutDialog, LeavesAScreenshotWhereTheBuildAsks)
-{
+TEST(AboutDialog, LeavesAScreenshotWhereTheBuildAsks) {
     const char* shot = std::getenv("KALVOR_SCREENSHOT");
     const char* import = std::getenv("KALVOR_IMPORT");
-    if (!shot || !import)
-        GTEST_SKIP() << "KALVOR_SCREENSHOT and KALVOR_IMPORT are not set";
+    if (!shot || !import) GTEST_SKIP() << "KALVOR_SCREENSHOT and KALVOR_IMPORT are not set";
     ShownAboutBox box;
     ASSERT_NE(box.dialog(), nullptr);
     RedrawWindow(box.dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -568,12 +537,12 @@ TEST(AboutDialog, LeavesAScreenshotWhereTheBuildAsks)
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    ASSERT_TRUE(CreateProcessA(UnixToWindowsPath(import).c_str(), command.data(), nullptr, nullptr, FALSE, 0,
-                               nullptr, nullptr, &startup, &process));
+    ASSERT_TRUE(CreateProcessA(UnixToWindowsPath(import).c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process));
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     // A Unix process gives no handle to wait on: the picture is complete once its last chunk, IEND, is written.
     EXPECT_TRUE(Eventually(kTimeoutMs, [&target] { return EndsWithPngEnd(target); })) << target;
 }
 
-} // namespace
+}  // namespace

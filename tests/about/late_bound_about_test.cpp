@@ -24,8 +24,7 @@ constexpr wchar_t kProgId[] = L"Mirabo.Kalvor6";
 constexpr char kProduct[] = "Fennic Pro 6.0";
 
 // A window's text read through a message, which works across processes and gives up on a hung window.
-std::string TextOf(HWND window)
-{
+std::string TextOf(HWND window) {
     char text[128] = {};
     DWORD_PTR copied = 0;
     SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 1000,
@@ -38,8 +37,7 @@ struct DialogSearch {
     HWND dialog;
 };
 
-BOOL CALLBACK MatchAboutDialog(HWND window, LPARAM param)
-{
+BOOL CALLBACK MatchAboutDialog(HWND window, LPARAM param) {
     auto& search = *reinterpret_cast<DialogSearch*>(param);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
@@ -54,8 +52,7 @@ BOOL CALLBACK MatchAboutDialog(HWND window, LPARAM param)
 
 // The About dialog among the top-level windows of a process. Its caption is empty, so it is known by its
 // class and by the product line that its initialisation writes over the template's text.
-HWND FindAboutDialog(DWORD process)
-{
+HWND FindAboutDialog(DWORD process) {
     DialogSearch search{process, nullptr};
     EnumWindows(MatchAboutDialog, reinterpret_cast<LPARAM>(&search));
     return search.dialog;
@@ -74,13 +71,12 @@ const Closer kOk{"OK", [](HWND dialog) {
 // Waits for the About dialog of `process`, checks that it is really shown while the call that showed it is
 // still blocked in it, closes it and waits until it is gone.
 template <class Pending>
-void CloseShownDialog(DWORD process, const Closer& closer, Pending stillCalling)
-{
+void CloseShownDialog(DWORD process, const Closer& closer, Pending stillCalling) {
     SCOPED_TRACE(closer.name);
     HWND dialog = nullptr;
-    ASSERT_TRUE(Eventually(kTimeoutMs,
-                           [&] { return (dialog = FindAboutDialog(process)) != nullptr && IsWindowVisible(dialog); }))
-        << "no About dialog shown";
+    ASSERT_TRUE(Eventually(kTimeoutMs, [&] {
+        return (dialog = FindAboutDialog(process)) != nullptr && IsWindowVisible(dialog);
+    })) << "no About dialog shown";
     EXPECT_FALSE(IsIconic(dialog));
     RECT window{};
     GetWindowRect(dialog, &window);
@@ -102,12 +98,10 @@ void CloseShownDialog(DWORD process, const Closer& closer, Pending stillCalling)
 // cscript running one script with its output in a pipe; ended by force if a test leaves it running.
 class ScriptRun {
 public:
-    explicit ScriptRun(const std::string& script)
-    {
+    explicit ScriptRun(const std::string& script) {
         SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
         HANDLE write = nullptr;
-        if (!CreatePipe(&m_output, &write, &inheritable, 0))
-            return;
+        if (!CreatePipe(&m_output, &write, &inheritable, 0)) return;
         SetHandleInformation(m_output, HANDLE_FLAG_INHERIT, 0);
         char system[MAX_PATH] = {};
         GetSystemDirectoryA(system, MAX_PATH);
@@ -118,8 +112,7 @@ public:
         startup.hStdOutput = write;
         startup.hStdError = write;
         PROCESS_INFORMATION process{};
-        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                           &process)) {
+        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
             CloseHandle(process.hThread);
             m_process = process.hProcess;
             m_id = process.dwProcessId;
@@ -127,15 +120,12 @@ public:
         CloseHandle(write);
     }
 
-    ~ScriptRun()
-    {
+    ~ScriptRun() {
         if (m_process) {
-            if (Running())
-                TerminateProcess(m_process, 1);
+            if (Running()) TerminateProcess(m_process, 1);
             CloseHandle(m_process);
         }
-        if (m_output)
-            CloseHandle(m_output);
+        if (m_output) CloseHandle(m_output);
     }
 
     ScriptRun(const ScriptRun&) = delete;
@@ -148,16 +138,14 @@ public:
     // Waits for the script to end; says whether it did in time.
     bool WaitEnded() const { return WaitForSingleObject(m_process, kTimeoutMs) == WAIT_OBJECT_0; }
 
-    DWORD ExitCode() const
-    {
+    DWORD ExitCode() const {
         DWORD code = STILL_ACTIVE;
         GetExitCodeProcess(m_process, &code);
         return code;
     }
 
     // All the script wrote; read once it has ended, when the pipe reports its end.
-    std::string Output() const
-    {
+    std::string Output() const {
         std::string output;
         char buffer[256];
         DWORD read = 0;
@@ -172,8 +160,7 @@ private:
     DWORD m_id = 0;
 };
 
-TEST(LateBoundAboutBox, ScriptsCallItByNameAndGoOnOnceItIsClosed)
-{
+TEST(LateBoundAboutBox, ScriptsCallItByNameAndGoOnOnceItIsClosed) {
     static const char* const scripts[] = {"about_box.vbs", "about_box.js"};
     for (const char* script : scripts) {
         SCOPED_TRACE(script);
@@ -191,13 +178,11 @@ TEST(LateBoundAboutBox, ScriptsCallItByNameAndGoOnOnceItIsClosed)
 // that binds by DISPID calls it. A test that leaves the dialog open ends its modal loop with WM_QUIT.
 class DispatchCall {
 public:
-    DispatchCall() : m_bound(CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_thread([this] { Run(); })
-    {
+    DispatchCall() : m_bound(CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_thread([this] { Run(); }) {
         WaitForSingleObject(m_bound, kTimeoutMs);
     }
 
-    ~DispatchCall()
-    {
+    ~DispatchCall() {
         while (!m_finished) {
             PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
             Sleep(50);
@@ -214,13 +199,14 @@ public:
     DISPID idByName() const { return m_idByName; }
 
     bool Finished() const { return m_finished; }
-    bool WaitFinished() const { return Eventually(kTimeoutMs, [this] { return m_finished.load(); }); }
+    bool WaitFinished() const {
+        return Eventually(kTimeoutMs, [this] { return m_finished.load(); });
+    }
     HRESULT result() const { return m_result; }
     VARTYPE resultType() const { return m_resultType; }
 
 private:
-    void Run()
-    {
+    void Run() {
         m_threadId = GetCurrentThreadId();
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         {
@@ -258,8 +244,7 @@ private:
     std::thread m_thread;
 };
 
-TEST(LateBoundAboutBox, InvokeOfDispid34ShowsItAndReturnsOnceItIsClosed)
-{
+TEST(LateBoundAboutBox, InvokeOfDispid34ShowsItAndReturnsOnceItIsClosed) {
     DispatchCall call;
     ASSERT_EQ(call.created(), S_OK);
     EXPECT_EQ(call.idByName(), kAboutBoxId);
@@ -269,4 +254,4 @@ TEST(LateBoundAboutBox, InvokeOfDispid34ShowsItAndReturnsOnceItIsClosed)
     EXPECT_EQ(call.resultType(), VT_EMPTY);
 }
 
-} // namespace
+}  // namespace

@@ -5,8 +5,6 @@
 
 namespace kalvor {
 
-inline DayNumber Day(int16_t y, int16_t m, int16_t d) {
-    return DayFromCivil({y, m, d});
-}
+inline DayNumber Day(int16_t y, int16_t m, int16_t d) { return DayFromCivil({y, m, d}); }
 
 }  // namespace kalvor

@@ -17,10 +17,9 @@ TEST(Civil, KnownDays) {
         DayNumber day;
         CivilDate date;
     } cases[] = {
-        {1757585, {100, 1, 1}},    {5373484, {9999, 12, 31}}, {2415019, {1899, 12, 30}},
-        {2299161, {1582, 10, 15}}, {2451545, {2000, 1, 1}},   {1757584, {99, 12, 31}},
-        {5373485, {10000, 1, 1}},  {2451604, {2000, 2, 29}},  {2415079, {1900, 2, 28}},
-        {1721120, {0, 3, 1}},      {13689325, {32767, 12, 31}},
+        {1757585, {100, 1, 1}},   {5373484, {9999, 12, 31}}, {2415019, {1899, 12, 30}},   {2299161, {1582, 10, 15}},
+        {2451545, {2000, 1, 1}},  {1757584, {99, 12, 31}},   {5373485, {10000, 1, 1}},    {2451604, {2000, 2, 29}},
+        {2415079, {1900, 2, 28}}, {1721120, {0, 3, 1}},      {13689325, {32767, 12, 31}},
     };
     for (const auto& c : cases) {
         const CivilDate got = CivilFromDay(c.day);
@@ -39,10 +38,16 @@ TEST(Civil, DayFromCivilClampsPastTheMonthEnd) {
         CivilDate date;
         DayNumber day;
     } cases[] = {
-        {{1900, 2, 29}, 2415079}, {{2000, 2, 30}, 2451604}, {{2000, 2, 31}, 2451604}, {{2004, 2, 29}, 2453065},
-        {{2003, 2, 30}, 2452699}, {{2003, 4, 31}, 2452760}, {{2003, 4, 32767}, 2452760},
+        {{1900, 2, 29}, 2415079},
+        {{2000, 2, 30}, 2451604},
+        {{2000, 2, 31}, 2451604},
+        {{2004, 2, 29}, 2453065},
+        {{2003, 2, 30}, 2452699},
+        {{2003, 4, 31}, 2452760},
+        {{2003, 4, 32767}, 2452760},
         // A day below 1 is not adjusted: it counts back from the month's start.
-        {{2003, 3, 0}, 2452699}, {{2003, 3, -1}, 2452698},
+        {{2003, 3, 0}, 2452699},
+        {{2003, 3, -1}, 2452698},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DayFromCivil(c.date), c.day) << c.date.year << '-' << c.date.month << '-' << c.date.day;
@@ -65,7 +70,7 @@ TEST(Civil, LeapYearsAndMonthLengths) {
     for (const int16_t m : std::initializer_list<int16_t>{0, 13, -1, INT16_MIN, INT16_MAX}) {
         EXPECT_EQ(DaysInMonth(m), OtherMonthLength) << m;
     }
-    EXPECT_TRUE(IsLeapYearOfDay(2451604));   // 2000-02-29
+    EXPECT_TRUE(IsLeapYearOfDay(2451604));  // 2000-02-29
     EXPECT_TRUE(IsLeapYearOfDay(DayFromCivil({2004, 12, 31})));
     EXPECT_FALSE(IsLeapYearOfDay(DayFromCivil({2100, 6, 1})));
 }
@@ -95,11 +100,10 @@ TEST(Civil, EveryValidDayRoundTripsAndAgreesWithChrono) {
     for (DayNumber j = FirstValidDay; j <= LastValidDay; ++j) {
         const CivilDate c = CivilFromDay(j);
         const year_month_day ymd{sys_days{days{j - UnixEpochDay}}};
-        const bool same = c.year == static_cast<int>(ymd.year()) &&
-                          c.month == static_cast<int>(static_cast<unsigned>(ymd.month())) &&
-                          c.day == static_cast<int>(static_cast<unsigned>(ymd.day())) && DayFromCivil(c) == j &&
-                          WeekdayOfDay(j) == static_cast<int32_t>(expectedWeekday) + 1 &&
-                          IsLeapYearOfDay(j) == ymd.year().is_leap();
+        const bool same =
+            c.year == static_cast<int>(ymd.year()) && c.month == static_cast<int>(static_cast<unsigned>(ymd.month())) &&
+            c.day == static_cast<int>(static_cast<unsigned>(ymd.day())) && DayFromCivil(c) == j &&
+            WeekdayOfDay(j) == static_cast<int32_t>(expectedWeekday) + 1 && IsLeapYearOfDay(j) == ymd.year().is_leap();
         if (!same && ++mismatches <= 5) {
             ADD_FAILURE() << "day " << j << ": " << c.year << '-' << c.month << '-' << c.day;
         }

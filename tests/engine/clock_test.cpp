@@ -10,9 +10,9 @@ TEST(Clock, SplitsAndJoinsSeconds) {
         ClockSeconds seconds;
         ClockTime time;
     } cases[] = {
-        {0, {0, 0, 0}},         {86399, {23, 59, 59}}, {43200, {12, 0, 0}}, {3661, {1, 1, 1}},
-        {86400, {24, 0, 0}},    // the hour is not reduced modulo 24
-        {-3661, {-1, -1, -1}},  // truncating division: remainders keep the dividend's sign
+        {0, {0, 0, 0}},        {86399, {23, 59, 59}}, {43200, {12, 0, 0}},
+        {3661, {1, 1, 1}},     {86400, {24, 0, 0}},  // the hour is not reduced modulo 24
+        {-3661, {-1, -1, -1}},                       // truncating division: remainders keep the dividend's sign
     };
     for (const auto& c : cases) {
         const ClockTime t = ClockFromSeconds(c.seconds);

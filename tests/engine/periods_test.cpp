@@ -84,8 +84,8 @@ TEST(Periods, BoundsOfTheYearThatContainsTheDay) {
     };
     for (const auto& c : cases) {
         const DayBounds b = PeriodBounds(DayFromCivil(c.date), c.period, c.fm);
-        SCOPED_TRACE(testing::Message() << c.date.year << '-' << c.date.month << '-' << c.date.day << " fm "
-                                        << c.fm << " period " << c.period);
+        SCOPED_TRACE(testing::Message() << c.date.year << '-' << c.date.month << '-' << c.date.day << " fm " << c.fm
+                                        << " period " << c.period);
         EXPECT_EQ(b.first, c.first);
         EXPECT_EQ(b.last, c.last);
     }
@@ -112,13 +112,14 @@ TEST(Periods, ContainingPeriodsHoldTheDayAndTile) {
                 const bool hasFirst = b.first != NoDay;
                 const bool hasLast = b.last != NoDay;
                 const bool ok = (!hasFirst || b.first <= day) && (!hasLast || day <= b.last) &&
-                                (hasFirst || day < Day(100, 12, 31)) && (hasLast || !hasFirst || day > Day(9999, 1, 1)) &&
+                                (hasFirst || day < Day(100, 12, 31)) &&
+                                (hasLast || !hasFirst || day > Day(9999, 1, 1)) &&
                                 (!hasFirst || !hasLast || b.last - b.first < 366);
                 ASSERT_TRUE(ok) << "day " << day << " fm " << fm << " period " << period;
                 if (hasLast && b.last < LastValidDay) {
                     const int16_t nextPeriod =
                         period == PeriodYear || period == PeriodMonth ? period
-                        : period <= 2 ? PeriodOfDay(b.last + 1, PeriodKind::Half, fm)
+                        : period <= 2                                 ? PeriodOfDay(b.last + 1, PeriodKind::Half, fm)
                                       : static_cast<int16_t>(PeriodOfDay(b.last + 1, PeriodKind::Quarter, fm) + 2);
                     ASSERT_EQ(PeriodBounds(b.last + 1, nextPeriod, fm).first, b.last + 1)
                         << "day " << day << " fm " << fm << " period " << period;

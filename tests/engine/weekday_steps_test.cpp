@@ -11,7 +11,9 @@ TEST(WeekdaySteps, MoveStrictlyToTheNearestWeekday) {
         int32_t weekday;
         DayNumber after, before;
     } cases[] = {
-        {1, monday + 6, monday - 1}, {2, monday + 7, monday - 7}, {3, monday + 1, monday - 6},
+        {1, monday + 6, monday - 1},
+        {2, monday + 7, monday - 7},
+        {3, monday + 1, monday - 6},
         {7, monday + 5, monday - 2},
     };
     for (const auto& c : cases) {

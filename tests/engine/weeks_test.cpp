@@ -45,9 +45,9 @@ TEST(Weeks, CountsOfPeriods) {
         {{2003, 5, 15}, PeriodYear, 4, 0, true, 52},
         {{2003, 5, 15}, PeriodYear, 4, 1, false, 53},
         {{2003, 5, 15}, PeriodYear, 4, 1, true, 52},  // (366 + 2) / 7, the padded first row counted whole
-        {{2003, 5, 15}, 1, 4, 0, false, 27},            // 183 days
-        {{2003, 5, 15}, 6, 4, 0, true, 13},             // 91 days
-        {{9999, 5, 1}, PeriodYear, 4, 0, false, -1},    // ends in 10000
+        {{2003, 5, 15}, 1, 4, 0, false, 27},          // 183 days
+        {{2003, 5, 15}, 6, 4, 0, true, 13},           // 91 days
+        {{9999, 5, 1}, PeriodYear, 4, 0, false, -1},  // ends in 10000
         {{9999, 5, 1}, 1, 4, 1, false, 27},
         {{100, 2, 1}, PeriodYear, 4, 0, false, -1},
         {{100, 2, 1}, PeriodMonth, 4, 0, false, 4},
@@ -81,8 +81,8 @@ TEST(Weeks, PositionsInContainingPeriods) {
     };
     for (const auto& c : cases) {
         const DayNumber day = DayFromCivil(c.date);
-        SCOPED_TRACE(testing::Message() << c.date.year << '-' << c.date.month << '-' << c.date.day << " info "
-                                        << c.info << " ws " << c.ws);
+        SCOPED_TRACE(testing::Message() << c.date.year << '-' << c.date.month << '-' << c.date.day << " info " << c.info
+                                        << " ws " << c.ws);
         EXPECT_EQ(DayInPeriod(day, c.info, c.fm), c.day);
         EXPECT_EQ(WeekInPeriod(day, c.info, c.fm, c.ws), c.week);
     }
@@ -95,8 +95,8 @@ TEST(Weeks, PositionsInContainingPeriods) {
 // Weeks within a period start at 1, never step back or skip, and the period's last day lies in its
 // last week, for every week start; sampled over the whole range and every first month.
 TEST(Weeks, LastDayFallsInTheLastWeek) {
-    static const int16_t infoOf[8] = {InfoYear, InfoHalf, InfoHalf, InfoQuarter, InfoQuarter,
-                                      InfoQuarter, InfoQuarter, InfoMonth};
+    static const int16_t infoOf[8] = {InfoYear,    InfoHalf,    InfoHalf,    InfoQuarter,
+                                      InfoQuarter, InfoQuarter, InfoQuarter, InfoMonth};
     for (int16_t fm = 1; fm <= 12; ++fm) {
         for (DayNumber day = FirstValidDay + 400; day <= LastValidDay - 400; day += 99991) {
             for (int16_t period = 0; period <= 7; ++period) {

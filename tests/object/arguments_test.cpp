@@ -124,8 +124,8 @@ const std::vector<MethodCase>& Methods() {
          [](IQuorvel* q, const VARIANT* d, bool bad, std::string& out) {
              VARIANT array = I4Arg(77);
              LONG count = 77;
-             HRESULT hr = q->EnumWeekdays(d[0], d[1], &array, static_cast<qrvWeekdayConst>(bad ? 8 : 6),
-                                          qrvAllWeeks, &count);
+             HRESULT hr =
+                 q->EnumWeekdays(d[0], d[1], &array, static_cast<qrvWeekdayConst>(bad ? 8 : 6), qrvAllWeeks, &count);
              out = (V_VT(&array) != VT_NULL ? "array " : V_I4(&array) == 77 ? "NULL " : "overwritten ") + Number(count);
              VariantClear(&array);
              return hr;
@@ -252,19 +252,43 @@ TEST_F(ObjectTest, ArgumentsOfTheTypesClientsSend) {
     V_VT(&currency) = VT_CY;
     V_CY(&currency).int64 = 377565000LL;  // 37756.5
 
-    static const char* const names[] = {"local text", "ISO text with time", "number text", "empty text",
-                                        "VT_I2", "VT_I4", "VT_R8", "VT_BOOL", "VT_EMPTY", "VT_BYREF|VT_DATE",
-                                        "VT_BYREF|VT_VARIANT", "VT_DISPATCH null", "VT_UI1", "VT_CY",
-                                        "VT_I4 beyond 9999", "VT_R8 1e300"};
-    const VARIANT args[] = {local.v, withTime.v, number.v, empty.v, I2Arg(366), I4Arg(37756), R8Arg(37756.99),
-                            BoolArg(true), empty0, dateRef, variantRef, nullDispatch, byte, currency,
-                            I4Arg(2000000000), R8Arg(1e300)};
+    static const char* const names[] = {"local text",
+                                        "ISO text with time",
+                                        "number text",
+                                        "empty text",
+                                        "VT_I2",
+                                        "VT_I4",
+                                        "VT_R8",
+                                        "VT_BOOL",
+                                        "VT_EMPTY",
+                                        "VT_BYREF|VT_DATE",
+                                        "VT_BYREF|VT_VARIANT",
+                                        "VT_DISPATCH null",
+                                        "VT_UI1",
+                                        "VT_CY",
+                                        "VT_I4 beyond 9999",
+                                        "VT_R8 1e300"};
+    const VARIANT args[] = {
+        local.v, withTime.v, number.v,   empty.v,      I2Arg(366), I4Arg(37756), R8Arg(37756.99),   BoolArg(true),
+        empty0,  dateRef,    variantRef, nullDispatch, byte,       currency,     I4Arg(2000000000), R8Arg(1e300)};
     static const struct {
         HRESULT hr;
         short dayOfYear;
-    } expected[] = {{S_OK, 135}, {S_OK, 135}, {QRV_E_INVALIDVALUE, -1}, {QRV_E_INVALIDVALUE, -1}, {S_OK, 365},
-                    {S_OK, 135}, {S_OK, 135}, {S_OK, 363}, {S_OK, 364}, {S_OK, 135}, {S_OK, 135},
-                    {QRV_E_INVALIDVALUE, -1}, {S_OK, 199}, {S_OK, 135}, {QRV_E_INVALIDVALUE, -1},
+    } expected[] = {{S_OK, 135},
+                    {S_OK, 135},
+                    {QRV_E_INVALIDVALUE, -1},
+                    {QRV_E_INVALIDVALUE, -1},
+                    {S_OK, 365},
+                    {S_OK, 135},
+                    {S_OK, 135},
+                    {S_OK, 363},
+                    {S_OK, 364},
+                    {S_OK, 135},
+                    {S_OK, 135},
+                    {QRV_E_INVALIDVALUE, -1},
+                    {S_OK, 199},
+                    {S_OK, 135},
+                    {QRV_E_INVALIDVALUE, -1},
                     {QRV_E_INVALIDVALUE, -1}};
     static_assert(std::size(names) == std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {

@@ -72,8 +72,8 @@ TEST_F(ObjectTest, ComponentsOfTheValue) {
 TEST_F(ObjectTest, ComponentsOfNullAreMinusOne) {
     SetNull();
     const Components c = Read(q);
-    for (LONG v : {LONG(c.day), LONG(c.century), c.weekday, c.julian, c.position, c.ampm, LONG(c.hour),
-                   LONG(c.hour24), LONG(c.minute), LONG(c.second)}) {
+    for (LONG v : {LONG(c.day), LONG(c.century), c.weekday, c.julian, c.position, c.ampm, LONG(c.hour), LONG(c.hour24),
+                   LONG(c.minute), LONG(c.second)}) {
         EXPECT_EQ(v, -1);
     }
     EXPECT_EQ(c.leap, VARIANT_FALSE);
@@ -115,8 +115,8 @@ TEST_F(ObjectTest, MonthTableLaysTheMonthOutFromStartOfWeek) {
         {Serial(2003, 9, 1), 3, Cells({{26, 31}, {1, 30}, {1, 6}})},
         {Serial(2009, 2, 10), 1, Cells({{1, 28}, {1, 14}})},
         {Serial(100, 1, 20), 1, Cells({{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {1, 31}, {1, 6}})},
-        {Serial(9999, 12, 31), 1, Cells({{28, 30}, {1, 31}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1},
-                                       {-1, -1}, {-1, -1}, {-1, -1}})},
+        {Serial(9999, 12, 31), 1,
+         Cells({{28, 30}, {1, 31}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}})},
     };
     for (const auto& row : cases) {
         SetValue(row.value);

@@ -143,8 +143,7 @@ TEST_F(ObjectTest, DispatchGoesThroughTheTypeLibrary) {
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS args = {&badMonth, &put, 1, 1};
     EXCEPINFO exception = {};
-    EXPECT_EQ(q->Invoke(7, IID_NULL, 0, DISPATCH_PROPERTYPUT, &args, nullptr, &exception, nullptr),
-              DISP_E_EXCEPTION);
+    EXPECT_EQ(q->Invoke(7, IID_NULL, 0, DISPATCH_PROPERTYPUT, &args, nullptr, &exception, nullptr), DISP_E_EXCEPTION);
     EXPECT_EQ(exception.scode, QRV_E_INVALIDVALUE);
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);

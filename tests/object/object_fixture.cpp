@@ -28,9 +28,7 @@ std::string DateText(const VARIANT& v) {
     return text;
 }
 
-void ObjectTest::SetUp() {
-    q = new CQuorvel(host);
-}
+void ObjectTest::SetUp() { q = new CQuorvel(host); }
 
 void ObjectTest::TearDown() {
     if (q) {
@@ -39,13 +37,9 @@ void ObjectTest::TearDown() {
     EXPECT_EQ(host.Live(), 0);
 }
 
-void ObjectTest::SetValue(double serial) {
-    ASSERT_EQ(q->put_Value(DateArg(serial)), S_OK);
-}
+void ObjectTest::SetValue(double serial) { ASSERT_EQ(q->put_Value(DateArg(serial)), S_OK); }
 
-void ObjectTest::SetNull() {
-    ASSERT_EQ(q->put_Value(NullArg()), S_OK);
-}
+void ObjectTest::SetNull() { ASSERT_EQ(q->put_Value(NullArg()), S_OK); }
 
 double ObjectTest::ValueSerial() {
     VARIANT v;

@@ -20,14 +20,14 @@ std::string Call(IQuorvel* q, Method method, VARIANT date, LONG yearType, LONG s
     VariantInit(&result);
     HRESULT hr = E_FAIL;
     switch (method) {
-    case kDayInfo: hr = q->DayInfo(date, type, info, &number); break;
-    case kWeekInfo: hr = q->WeekInfo(date, type, info, &number); break;
-    case kTotalDays: hr = q->TotalDays(date, type, periods, &number); break;
-    case kTotalWeeks: hr = q->TotalWeeks(date, type, periods, VARIANT_FALSE, &number); break;
-    case kTotalFullWeeks: hr = q->TotalWeeks(date, type, periods, VARIANT_TRUE, &number); break;
-    case kStart: hr = q->StartDate(date, type, periods, &result); break;
-    case kEnd: hr = q->EndDate(date, type, periods, &result); break;
-    case kPick: hr = q->PickDate(date, nth, type, periods, &result); break;
+        case kDayInfo: hr = q->DayInfo(date, type, info, &number); break;
+        case kWeekInfo: hr = q->WeekInfo(date, type, info, &number); break;
+        case kTotalDays: hr = q->TotalDays(date, type, periods, &number); break;
+        case kTotalWeeks: hr = q->TotalWeeks(date, type, periods, VARIANT_FALSE, &number); break;
+        case kTotalFullWeeks: hr = q->TotalWeeks(date, type, periods, VARIANT_TRUE, &number); break;
+        case kStart: hr = q->StartDate(date, type, periods, &result); break;
+        case kEnd: hr = q->EndDate(date, type, periods, &result); break;
+        case kPick: hr = q->PickDate(date, nth, type, periods, &result); break;
     }
     if (hr != S_OK) {
         return "error " + std::to_string(hr);
@@ -97,22 +97,14 @@ TEST_F(ObjectTest, PeriodMethodsAtTheEndsOfTheRange) {
     const double top = Serial(9999, 5, 1);
     const double bottom = Serial(100, 2, 1);
     static const Row rows[] = {
-        {kStart, top, Fiscal, qrvYear, 0, "9999-04-01"},
-        {kEnd, top, Fiscal, qrvYear, 0, "NULL"},
-        {kTotalDays, top, Fiscal, qrvYear, 0, "-1"},
-        {kTotalWeeks, top, Fiscal, qrvYear, 0, "-1"},
-        {kDayInfo, top, Fiscal, qrvInfoYear, 0, "31"},
-        {kPick, top, Fiscal, qrvYear, 0, "9999-04-01"},
-        {kPick, top, Fiscal, qrvYear, 1, "NULL"},
-        {kEnd, top, Fiscal, qrv3rdQuarter, 0, "9999-12-31"},
-        {kStart, top, Fiscal, qrv4thQuarter, 0, "NULL"},
-        {kDayInfo, bottom, Fiscal, qrvInfoYear, 0, "-1"},
-        {kStart, bottom, Fiscal, qrvYear, 0, "NULL"},
-        {kTotalDays, bottom, Fiscal, qrvYear, 0, "-1"},
-        {kDayInfo, bottom, Fiscal, qrvInfoMonth, 0, "1"},
-        {kStart, bottom, Normal, qrvYear, 0, "0100-01-01"},
-        {kPick, bottom, Normal, qrvYear, 0, "NULL"},
-        {kPick, bottom, Normal, qrvYear, 1, "0100-01-01"},
+        {kStart, top, Fiscal, qrvYear, 0, "9999-04-01"},  {kEnd, top, Fiscal, qrvYear, 0, "NULL"},
+        {kTotalDays, top, Fiscal, qrvYear, 0, "-1"},      {kTotalWeeks, top, Fiscal, qrvYear, 0, "-1"},
+        {kDayInfo, top, Fiscal, qrvInfoYear, 0, "31"},    {kPick, top, Fiscal, qrvYear, 0, "9999-04-01"},
+        {kPick, top, Fiscal, qrvYear, 1, "NULL"},         {kEnd, top, Fiscal, qrv3rdQuarter, 0, "9999-12-31"},
+        {kStart, top, Fiscal, qrv4thQuarter, 0, "NULL"},  {kDayInfo, bottom, Fiscal, qrvInfoYear, 0, "-1"},
+        {kStart, bottom, Fiscal, qrvYear, 0, "NULL"},     {kTotalDays, bottom, Fiscal, qrvYear, 0, "-1"},
+        {kDayInfo, bottom, Fiscal, qrvInfoMonth, 0, "1"}, {kStart, bottom, Normal, qrvYear, 0, "0100-01-01"},
+        {kPick, bottom, Normal, qrvYear, 0, "NULL"},      {kPick, bottom, Normal, qrvYear, 1, "0100-01-01"},
         {kTotalDays, bottom, Fiscal, qrvMonth, 0, "28"},
     };
     RunTable(q, rows, std::size(rows));

@@ -46,8 +46,8 @@ TEST_F(ObjectTest, ValueSplitsIntoDateAndTimeParts) {
         double date;
         double time;
     } cases[] = {
-        {-1.25, -1.0, 0.25},                                              // 1899-12-29 06:00
-        {Serial(2000, 1, 1, 23, 59, 59.7), Serial(2000, 1, 1), 0.0},       // rounds to midnight, same day
+        {-1.25, -1.0, 0.25},                                          // 1899-12-29 06:00
+        {Serial(2000, 1, 1, 23, 59, 59.7), Serial(2000, 1, 1), 0.0},  // rounds to midnight, same day
         {Serial(2003, 9, 15, 14, 30), Serial(2003, 9, 15), 14.5 / 24},
         {0.5, 0.0, 0.5},
     };
@@ -119,7 +119,8 @@ TEST_F(ObjectTest, PutsOfAReferenceToNullMakeTheValueNull) {
     static const struct {
         const char* name;
         HRESULT (STDMETHODCALLTYPE IQuorvel::*put)(VARIANT);
-    } puts[] = {{"Value", &IQuorvel::put_Value}, {"DateSerial", &IQuorvel::put_DateSerial},
+    } puts[] = {{"Value", &IQuorvel::put_Value},
+                {"DateSerial", &IQuorvel::put_DateSerial},
                 {"TimeSerial", &IQuorvel::put_TimeSerial}};
     for (const auto& row : puts) {
         SetValue(Serial(2003, 9, 15, 14, 30));
@@ -165,11 +166,9 @@ TEST_F(ObjectTest, ValueAcceptsDatesNumbersAndDayCountsAndRejectsTheRest) {
         HRESULT hr;
         double value;
     } texts[] = {
-        {L"2003-09-15", S_OK, 37879.0},
-        {L"37879", S_OK, 37879.0},  // a plain number in text: a count of days
+        {L"2003-09-15", S_OK, 37879.0},      {L"37879", S_OK, 37879.0},  // a plain number in text: a count of days
         {L"3000000", QRV_E_INVALIDVALUE, 0},  // a count of days past 9999-12-31 stays an integer
-        {L"no date", QRV_E_INVALIDVALUE, 0},
-        {L"", QRV_E_INVALIDVALUE, 0},
+        {L"no date", QRV_E_INVALIDVALUE, 0}, {L"", QRV_E_INVALIDVALUE, 0},
     };
     for (const auto& row : texts) {
         SetValue(1000.5);
@@ -183,12 +182,8 @@ TEST_F(ObjectTest, ValueAcceptsDatesNumbersAndDayCountsAndRejectsTheRest) {
         HRESULT hr;
         double value;
     } others[] = {
-        {I2Arg(2), S_OK, 2.0},
-        {I4Arg(-7), S_OK, -7.0},
-        {I4Arg(3000000), QRV_E_INVALIDVALUE, 0},
-        {R8Arg(1.75), S_OK, 1.75},
-        {BoolArg(true), S_OK, -1.0},
-        {Omitted(), QRV_E_INVALIDVALUE, 0},
+        {I2Arg(2), S_OK, 2.0},     {I4Arg(-7), S_OK, -7.0},     {I4Arg(3000000), QRV_E_INVALIDVALUE, 0},
+        {R8Arg(1.75), S_OK, 1.75}, {BoolArg(true), S_OK, -1.0}, {Omitted(), QRV_E_INVALIDVALUE, 0},
     };
     for (const auto& row : others) {
         SetValue(1000.5);
@@ -201,26 +196,29 @@ TEST_F(ObjectTest, SettingsAcceptTheirRangeOnly) {
     static const struct {
         const char* name;
         int low, high;
-    } ranges[] = {{"FirstMonth", 1, 12}, {"StartOfWeek", 1, 7}, {"WeekPattern", 0, 1},
-                  {"Hour12Mode", 0, 1}, {"MidnightMode", 0, 1}};
+    } ranges[] = {{"FirstMonth", 1, 12},
+                  {"StartOfWeek", 1, 7},
+                  {"WeekPattern", 0, 1},
+                  {"Hour12Mode", 0, 1},
+                  {"MidnightMode", 0, 1}};
     auto put = [this](int which, LONG v) -> HRESULT {
         switch (which) {
-        case 0: return q->put_FirstMonth(static_cast<qrvMonthConst>(v));
-        case 1: return q->put_StartOfWeek(static_cast<qrvWeekdayConst>(v));
-        case 2: return q->put_WeekPattern(static_cast<qrvWeekPatternConst>(v));
-        case 3: return q->put_Hour12Mode(static_cast<qrvHour12ModeConst>(v));
-        default: return q->put_MidnightMode(static_cast<qrvMidnightModeConst>(v));
+            case 0: return q->put_FirstMonth(static_cast<qrvMonthConst>(v));
+            case 1: return q->put_StartOfWeek(static_cast<qrvWeekdayConst>(v));
+            case 2: return q->put_WeekPattern(static_cast<qrvWeekPatternConst>(v));
+            case 3: return q->put_Hour12Mode(static_cast<qrvHour12ModeConst>(v));
+            default: return q->put_MidnightMode(static_cast<qrvMidnightModeConst>(v));
         }
     };
     auto get = [this](int which) -> LONG {
         LONG v = -99;
         HRESULT hr = E_FAIL;
         switch (which) {
-        case 0: hr = q->get_FirstMonth(reinterpret_cast<qrvMonthConst*>(&v)); break;
-        case 1: hr = q->get_StartOfWeek(reinterpret_cast<qrvWeekdayConst*>(&v)); break;
-        case 2: hr = q->get_WeekPattern(reinterpret_cast<qrvWeekPatternConst*>(&v)); break;
-        case 3: hr = q->get_Hour12Mode(reinterpret_cast<qrvHour12ModeConst*>(&v)); break;
-        default: hr = q->get_MidnightMode(reinterpret_cast<qrvMidnightModeConst*>(&v)); break;
+            case 0: hr = q->get_FirstMonth(reinterpret_cast<qrvMonthConst*>(&v)); break;
+            case 1: hr = q->get_StartOfWeek(reinterpret_cast<qrvWeekdayConst*>(&v)); break;
+            case 2: hr = q->get_WeekPattern(reinterpret_cast<qrvWeekPatternConst*>(&v)); break;
+            case 3: hr = q->get_Hour12Mode(reinterpret_cast<qrvHour12ModeConst*>(&v)); break;
+            default: hr = q->get_MidnightMode(reinterpret_cast<qrvMidnightModeConst*>(&v)); break;
         }
         EXPECT_EQ(hr, S_OK);
         return v;

@@ -51,12 +51,9 @@ TEST_F(ObjectTest, SinceMidnightCountsSecondsOrWholeMinutes) {
         double time;
         LONG option, expected;
     } cases[] = {
-        {Serial(1899, 12, 30, 10, 30, 45), qrvSecond, 37845},
-        {Serial(1899, 12, 30, 10, 30, 45), qrvMinute, 630},
-        {Serial(2003, 1, 1, 0, 0, 59), qrvMinute, 0},
-        {Serial(2003, 1, 1, 23, 59, 59), qrvSecond, 86399},
-        {Serial(2003, 1, 1, 23, 59, 59.6), qrvSecond, 0},
-        {-1.25, qrvSecond, 21600},
+        {Serial(1899, 12, 30, 10, 30, 45), qrvSecond, 37845}, {Serial(1899, 12, 30, 10, 30, 45), qrvMinute, 630},
+        {Serial(2003, 1, 1, 0, 0, 59), qrvMinute, 0},         {Serial(2003, 1, 1, 23, 59, 59), qrvSecond, 86399},
+        {Serial(2003, 1, 1, 23, 59, 59.6), qrvSecond, 0},     {-1.25, qrvSecond, 21600},
     };
     for (const auto& row : cases) {
         LONG result = -99;
@@ -109,17 +106,29 @@ TEST_F(ObjectTest, EnumWeekdaysSelectsOccurrencesInEachMonth) {
         LONG weekday, weekOfMonth;
         std::vector<std::string> expected;
     } cases[] = {
-        {jan1, mar31, qrvMonday, qrv1stWeek + qrvLastWeek,
+        {jan1,
+         mar31,
+         qrvMonday,
+         qrv1stWeek + qrvLastWeek,
          {"2003-01-06", "2003-01-27", "2003-02-03", "2003-02-24", "2003-03-03", "2003-03-31"}},
-        {mar31, jan1, qrvMonday, qrv1stWeek + qrvLastWeek,
+        {mar31,
+         jan1,
+         qrvMonday,
+         qrv1stWeek + qrvLastWeek,
          {"2003-01-06", "2003-01-27", "2003-02-03", "2003-02-24", "2003-03-03", "2003-03-31"}},
-        {jan1, mar31, qrvMonday, qrvAllWeeks,
+        {jan1,
+         mar31,
+         qrvMonday,
+         qrvAllWeeks,
          {"2003-01-06", "2003-01-13", "2003-01-20", "2003-01-27", "2003-02-03", "2003-02-10", "2003-02-17",
           "2003-02-24", "2003-03-03", "2003-03-10", "2003-03-17", "2003-03-24", "2003-03-31"}},
         {jan1, mar31, qrvMonday, qrv3rdWeek, {"2003-01-20", "2003-02-17", "2003-03-17"}},
         {jan1, mar31, qrvMonday, qrv5thWeek, {"2003-03-31"}},
         {Serial(2003, 1, 6, 15), Serial(2003, 1, 6, 8), qrvMonday, qrvAllWeeks, {"2003-01-06"}},
-        {Serial(2003, 1, 1), Serial(2003, 12, 31), qrvFriday, qrvLastWeek,
+        {Serial(2003, 1, 1),
+         Serial(2003, 12, 31),
+         qrvFriday,
+         qrvLastWeek,
          {"2003-01-31", "2003-02-28", "2003-03-28", "2003-04-25", "2003-05-30", "2003-06-27", "2003-07-25",
           "2003-08-29", "2003-09-26", "2003-10-31", "2003-11-28", "2003-12-26"}},
         {Serial(2004, 2, 1), Serial(2004, 2, 29), qrvSunday, qrv5thWeek, {"2004-02-29"}},
@@ -145,8 +154,16 @@ TEST_F(ObjectTest, EnumWeekdaysAgreesWithADayByDayWalk) {
                                                {year{2099} / 11 / 1, year{2101} / 3 / 31},
                                                {year{100} / 1 / 1, year{100} / 12 / 31},
                                                {year{9999} / 1 / 1, year{9999} / 12 / 31}};
-    static const LONG selections[] = {qrv1stWeek, qrv2ndWeek, qrv3rdWeek, qrv4thWeek, qrv5thWeek, qrvLastWeek,
-                                      qrv1stWeek + qrvLastWeek, qrv5thWeek + qrvLastWeek, 63, qrvAllWeeks};
+    static const LONG selections[] = {qrv1stWeek,
+                                      qrv2ndWeek,
+                                      qrv3rdWeek,
+                                      qrv4thWeek,
+                                      qrv5thWeek,
+                                      qrvLastWeek,
+                                      qrv1stWeek + qrvLastWeek,
+                                      qrv5thWeek + qrvLastWeek,
+                                      63,
+                                      qrvAllWeeks};
     const sys_days epoch{year{1899} / December / 30};
     for (const auto& range : ranges) {
         for (LONG weekday = 1; weekday <= 7; ++weekday) {
@@ -170,8 +187,8 @@ TEST_F(ObjectTest, EnumWeekdaysAgreesWithADayByDayWalk) {
                 const double end = static_cast<double>((sys_days{range[1]} - epoch).count());
                 const Listed listed = Enumerate(q, DateArg(start), DateArg(end), weekday, selection);
                 ASSERT_EQ(listed.hr, S_OK);
-                ASSERT_EQ(listed.dates, expected) << "weekday " << weekday << " selection " << selection
-                                                  << " from " << DateText(DateArg(start));
+                ASSERT_EQ(listed.dates, expected)
+                    << "weekday " << weekday << " selection " << selection << " from " << DateText(DateArg(start));
             }
         }
     }
@@ -248,8 +265,8 @@ TEST_F(ObjectTest, EnumWeekdaysReportsOutOfMemory) {
     VariantInit(&array);
     {
         AddressSpaceExhausted exhausted;
-        hr = q->EnumWeekdays(DateArg(Serial(100, 1, 1)), DateArg(Serial(9999, 12, 31)), &array, qrvFriday,
-                             qrvAllWeeks, &count);
+        hr = q->EnumWeekdays(DateArg(Serial(100, 1, 1)), DateArg(Serial(9999, 12, 31)), &array, qrvFriday, qrvAllWeeks,
+                             &count);
     }
     EXPECT_EQ(hr, E_OUTOFMEMORY);
     EXPECT_EQ(count, -1);

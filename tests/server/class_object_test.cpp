@@ -48,10 +48,10 @@ enum class Op {
     GetClassObject,  // class identifier `clsid`, interface `iid` into `slot`
     Create,          // through the factory in slot 0, plain or with the outer object, `iid` into `slot`
     CreateAggregated,
-    Query,           // QueryInterface of the object in `source` for `iid` into `slot`
-    Same,            // S_OK when `slot` and `source` hold the same pointer
-    Release,         // releases `slot`
-    LockServer,      // through the factory in slot 0
+    Query,       // QueryInterface of the object in `source` for `iid` into `slot`
+    Same,        // S_OK when `slot` and `source` hold the same pointer
+    Release,     // releases `slot`
+    LockServer,  // through the factory in slot 0
     UnlockServer,
 };
 
@@ -112,18 +112,18 @@ TEST_F(ClassObjectTest, LifetimeSteps) {
         HRESULT hr = E_UNEXPECTED;
         auto* factory = reinterpret_cast<IClassFactory*>(slots[0]);
         switch (step.op) {
-        case Op::GetClassObject: hr = Dll().getClassObject(*step.clsid, *step.iid, &result); break;
-        case Op::Create: hr = factory->CreateInstance(nullptr, *step.iid, &result); break;
-        case Op::CreateAggregated: hr = factory->CreateInstance(&outer, *step.iid, &result); break;
-        case Op::Query: hr = slots[step.source]->QueryInterface(*step.iid, &result); break;
-        case Op::Same: hr = slots[step.slot] == slots[step.source] ? S_OK : S_FALSE; break;
-        case Op::Release:
-            slots[step.slot]->Release();
-            slots[step.slot] = nullptr;
-            hr = S_OK;
-            break;
-        case Op::LockServer: hr = factory->LockServer(TRUE); break;
-        case Op::UnlockServer: hr = factory->LockServer(FALSE); break;
+            case Op::GetClassObject: hr = Dll().getClassObject(*step.clsid, *step.iid, &result); break;
+            case Op::Create: hr = factory->CreateInstance(nullptr, *step.iid, &result); break;
+            case Op::CreateAggregated: hr = factory->CreateInstance(&outer, *step.iid, &result); break;
+            case Op::Query: hr = slots[step.source]->QueryInterface(*step.iid, &result); break;
+            case Op::Same: hr = slots[step.slot] == slots[step.source] ? S_OK : S_FALSE; break;
+            case Op::Release:
+                slots[step.slot]->Release();
+                slots[step.slot] = nullptr;
+                hr = S_OK;
+                break;
+            case Op::LockServer: hr = factory->LockServer(TRUE); break;
+            case Op::UnlockServer: hr = factory->LockServer(FALSE); break;
         }
         EXPECT_EQ(step.result, hr);
         if (step.op == Op::GetClassObject || step.op == Op::Create || step.op == Op::CreateAggregated ||

@@ -4,7 +4,8 @@ std::wstring DllPath() {
     // KALVOR_DLL_PATH is the Unix path of the build tree as Wine's drive Z: sees it.
     const std::string unixPath = KALVOR_DLL_PATH;
     std::wstring path = L"Z:";
-    for (char c : unixPath) path += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
+    for (char c : unixPath)
+        path += c == '/' ? L'\\' : static_cast<wchar_t>(static_cast<unsigned char>(c));
     return path;
 }
 
@@ -22,8 +23,8 @@ const DllExports& Dll() {
             reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
         loaded.unregisterServer = reinterpret_cast<decltype(loaded.unregisterServer)>(
             reinterpret_cast<void*>(GetProcAddress(module, "DllUnregisterServer")));
-        loaded.install = reinterpret_cast<decltype(loaded.install)>(
-            reinterpret_cast<void*>(GetProcAddress(module, "DllInstall")));
+        loaded.install =
+            reinterpret_cast<decltype(loaded.install)>(reinterpret_cast<void*>(GetProcAddress(module, "DllInstall")));
         return loaded;
     }();
     return exports;
@@ -31,6 +32,7 @@ const DllExports& Dll() {
 
 std::string Narrow(const wchar_t* text) {
     std::string narrow;
-    for (; text && *text; ++text) narrow += *text < 0x80 ? static_cast<char>(*text) : '?';
+    for (; text && *text; ++text)
+        narrow += *text < 0x80 ? static_cast<char>(*text) : '?';
     return narrow;
 }

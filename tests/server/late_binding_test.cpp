@@ -82,13 +82,14 @@ TEST_F(LateBindingTest, ApartmentsAtOnce) {
         threads.emplace_back([&, t] {
             CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
             ++ready;
-            while (ready < kThreads) std::this_thread::yield();
+            while (ready < kThreads)
+                std::this_thread::yield();
             for (int round = 0; round < kRounds; ++round) {
                 ComRef<IClassFactory> factory;
                 ComRef<IDispatch> object;
-                HRESULT hr = round % 2
-                    ? CoCreateInstance(CLSID_Quorvel, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.PutVoid())
-                    : Dll().getClassObject(CLSID_Quorvel, IID_IClassFactory, factory.PutVoid());
+                HRESULT hr = round % 2 ? CoCreateInstance(CLSID_Quorvel, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                                          object.PutVoid())
+                                       : Dll().getClassObject(CLSID_Quorvel, IID_IClassFactory, factory.PutVoid());
                 if (SUCCEEDED(hr) && factory) {
                     classObjects[t] = factory.Get();
                     hr = factory->CreateInstance(nullptr, IID_IDispatch, object.PutVoid());
@@ -105,11 +106,13 @@ TEST_F(LateBindingTest, ApartmentsAtOnce) {
             CoUninitialize();
         });
     }
-    for (std::thread& thread : threads) thread.join();
+    for (std::thread& thread : threads)
+        thread.join();
     EXPECT_EQ(0, failures.load());
     EXPECT_EQ(S_OK, Dll().canUnloadNow());
     GetFactory();
-    for (IUnknown* classObject : classObjects) EXPECT_EQ(factory_.Get(), classObject);
+    for (IUnknown* classObject : classObjects)
+        EXPECT_EQ(factory_.Get(), classObject);
 }
 
 TEST_F(LateBindingTest, DispatchMembers) {
@@ -134,7 +137,8 @@ TEST_F(LateBindingTest, DispatchMembers) {
         const wchar_t* name;
         DISPID dispid;
     } kNames[] = {{L"Value", 0}, {L"AboutBox", 34}, {L"Compare", 39}, {L"WeekInfo", 48}, {L"fiscalquarter", 12}};
-    for (const auto& row : kNames) EXPECT_EQ(row.dispid, DispidOf(object.Get(), row.name)) << Narrow(row.name);
+    for (const auto& row : kNames)
+        EXPECT_EQ(row.dispid, DispidOf(object.Get(), row.name)) << Narrow(row.name);
 
     // All names at once: the member and its parameters.
     LPOLESTR names[] = {const_cast<LPOLESTR>(L"Compare"), const_cast<LPOLESTR>(L"Date2"),

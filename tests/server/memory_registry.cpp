@@ -145,7 +145,8 @@ int32_t MemoryRegistry::DeleteTree(Key parent, std::u16string_view name) {
     if (child == node->children.end()) return ErrorFileNotFound;
     auto markDeleted = [](auto& self, Node& dead) -> void {
         dead.deleted = true;
-        for (auto& [folded, grandchild] : dead.children) self(self, *grandchild);
+        for (auto& [folded, grandchild] : dead.children)
+            self(self, *grandchild);
     };
     markDeleted(markDeleted, *child->second);
     node->children.erase(child);
@@ -200,12 +201,14 @@ void MemoryRegistry::Dump(const Node& node, const std::string& path, std::string
     for (const auto& [folded, value] : node.values) {
         *out += path + " [" + Printable(value.first) + "] = " + Printable(value.second) + "\n";
     }
-    for (const auto& [folded, child] : node.children) Dump(*child, path + "\\" + Printable(child->name), out);
+    for (const auto& [folded, child] : node.children)
+        Dump(*child, path + "\\" + Printable(child->name), out);
 }
 
 std::string MemoryRegistry::Dump() const {
     std::string out;
-    for (const auto& [folded, root] : roots_) Dump(*root, Printable(root->name), &out);
+    for (const auto& [folded, root] : roots_)
+        Dump(*root, Printable(root->name), &out);
     return out;
 }
 

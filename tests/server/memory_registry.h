@@ -52,7 +52,7 @@ private:
         std::u16string name;
         std::optional<std::u16string> defaultValue;
         std::map<std::u16string, std::pair<std::u16string, std::u16string>> values;  // folded -> name, text
-        std::map<std::u16string, std::shared_ptr<Node>> children;                     // folded name -> key
+        std::map<std::u16string, std::shared_ptr<Node>> children;                    // folded name -> key
         bool readOnly = false;
         bool deleted = false;
     };

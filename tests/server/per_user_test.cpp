@@ -151,8 +151,8 @@ TEST_F(PerUserRegistrationTest, CommandLinesInProcess) {
 // per-user registration usable. Whether this platform does is seen with a key of the test's own.
 bool ClassesRootShowsUserClasses(HKEY userClasses) {
     HKEY probe = nullptr;
-    if (RegCreateKeyExW(userClasses, L"Kalvor.MergeProbe", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &probe,
-                        nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExW(userClasses, L"Kalvor.MergeProbe", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &probe, nullptr) !=
+        ERROR_SUCCESS)
         return false;
     RegCloseKey(probe);
     const bool shown = KeyExists(HKEY_CLASSES_ROOT, L"Kalvor.MergeProbe");
@@ -183,7 +183,8 @@ TEST_F(PerUserRegistrationTest, ClassIsCreatableByProgIdAndAnswersLateBound) {
     VARIANT quarter;
     VariantInit(&quarter);
     DISPPARAMS none{};
-    ASSERT_EQ(S_OK, object->Invoke(fiscalQuarter, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &quarter, nullptr, nullptr));
+    ASSERT_EQ(S_OK,
+              object->Invoke(fiscalQuarter, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &quarter, nullptr, nullptr));
     EXPECT_EQ(VT_I4, V_VT(&quarter));
     EXPECT_EQ(2, V_I4(&quarter));
 }

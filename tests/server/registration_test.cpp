@@ -37,7 +37,8 @@ protected:
     }
 
     void TearDown() override {
-        for (HMODULE module : loaded_) FreeLibrary(module);
+        for (HMODULE module : loaded_)
+            FreeLibrary(module);
         redirect_.reset();
         RegCloseKey(classes_);
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\KalvorRegistrationTest");

@@ -32,27 +32,25 @@ const std::u16string ClsidPath = u"HKCR\\CLSID\\{" KALVOR_CLSID u"}";
 // What the script leaves in an empty registry, as MemoryRegistry::Dump lists it.
 std::string RegisteredEntries(const std::string& module, const std::string& extraClsidKeys = "") {
     return "HKCR\n"
-           "HKCR\\CLSID\n" + extraClsidKeys +
-           ClsidDump + "\n" +
-           ClsidDump + " @ = Mirabo Kalvor Object 6.0\n" +
-           ClsidDump + "\\InprocServer32\n" +
-           ClsidDump + "\\InprocServer32 @ = " + module + "\n" +
-           ClsidDump + "\\InprocServer32 [ThreadingModel] = Apartment\n" +
-           ClsidDump + "\\ProgID\n" +
-           ClsidDump + "\\ProgID @ = Mirabo.Kalvor6.6\n" +
-           ClsidDump + "\\Programmable\n" +
-           ClsidDump + "\\VersionIndependentProgID\n" +
-           ClsidDump + "\\VersionIndependentProgID @ = Mirabo.Kalvor6\n"
+           "HKCR\\CLSID\n" +
+           extraClsidKeys + ClsidDump + "\n" + ClsidDump + " @ = Mirabo Kalvor Object 6.0\n" + ClsidDump +
+           "\\InprocServer32\n" + ClsidDump + "\\InprocServer32 @ = " + module + "\n" + ClsidDump +
+           "\\InprocServer32 [ThreadingModel] = Apartment\n" + ClsidDump + "\\ProgID\n" + ClsidDump +
+           "\\ProgID @ = Mirabo.Kalvor6.6\n" + ClsidDump + "\\Programmable\n" + ClsidDump +
+           "\\VersionIndependentProgID\n" + ClsidDump +
+           "\\VersionIndependentProgID @ = Mirabo.Kalvor6\n"
            "HKCR\\Mirabo.Kalvor6\n"
            "HKCR\\Mirabo.Kalvor6 @ = Mirabo Kalvor Object 6.0\n"
            "HKCR\\Mirabo.Kalvor6\\CLSID\n"
-           "HKCR\\Mirabo.Kalvor6\\CLSID @ = {" KALVOR_CLSID "}\n"
+           "HKCR\\Mirabo.Kalvor6\\CLSID @ = {" KALVOR_CLSID
+           "}\n"
            "HKCR\\Mirabo.Kalvor6\\CurVer\n"
            "HKCR\\Mirabo.Kalvor6\\CurVer @ = Mirabo.Kalvor6.6\n"
            "HKCR\\Mirabo.Kalvor6.6\n"
            "HKCR\\Mirabo.Kalvor6.6 @ = Mirabo Kalvor Object 6.0\n"
            "HKCR\\Mirabo.Kalvor6.6\\CLSID\n"
-           "HKCR\\Mirabo.Kalvor6.6\\CLSID @ = {" KALVOR_CLSID "}\n"
+           "HKCR\\Mirabo.Kalvor6.6\\CLSID @ = {" KALVOR_CLSID
+           "}\n"
            "HKCU\n";
 }
 
@@ -121,9 +119,9 @@ TEST_F(RegistryScriptTest, SharedKeysAreNeverForceRemoved) {
     registry.AddKey(u"HKCR\\CLSID\\{kept}");
     registry.AddKey(u"HKCR\\TypeLib\\{kept}");
     registry.AddKey(u"HKCR\\Other\\Stale");
-    EXPECT_EQ(Run(u"HKCR { ForceRemove clsid { A = s 'a' } ForceRemove TYPELIB ForceRemove Other { B = s 'b' } }",
-                  true),
-              ScriptOk);
+    EXPECT_EQ(
+        Run(u"HKCR { ForceRemove clsid { A = s 'a' } ForceRemove TYPELIB ForceRemove Other { B = s 'b' } }", true),
+        ScriptOk);
     EXPECT_EQ(registry.Dump(),
               "HKCR\n"
               "HKCR\\CLSID\n"
@@ -162,17 +160,15 @@ TEST_F(RegistryScriptTest, SubkeyTheScriptDoesNotNameKeepsItsKey) {
     EXPECT_EQ(registry.Dump(),
               "HKCR\n"
               "HKCR\\CLSID\n" +
-                  ClsidDump + "\n" +
-                  ClsidDump + " @ = Mirabo Kalvor Object 6.0\n" +
-                  ClsidDump + "\\InprocServer32\n" +
-                  ClsidDump + "\\InprocServer32 @ = C:\\Program Files\\Mirabo\\kalvor60.dll\n" +
-                  ClsidDump + "\\InprocServer32\\Foreign\n"
-                          "HKCR\\Mirabo.Kalvor6\n"
-                          "HKCR\\Mirabo.Kalvor6 @ = Mirabo Kalvor Object 6.0\n"
-                          "HKCR\\Mirabo.Kalvor6\\Extra\n"
-                          "HKCR\\Mirabo.Kalvor6\\Extra\\Deep\n"
-                          "HKCR\\Mirabo.Kalvor6\\Extra\\Deep @ = someone else's\n"
-                          "HKCU\n");
+                  ClsidDump + "\n" + ClsidDump + " @ = Mirabo Kalvor Object 6.0\n" + ClsidDump + "\\InprocServer32\n" +
+                  ClsidDump + "\\InprocServer32 @ = C:\\Program Files\\Mirabo\\kalvor60.dll\n" + ClsidDump +
+                  "\\InprocServer32\\Foreign\n"
+                  "HKCR\\Mirabo.Kalvor6\n"
+                  "HKCR\\Mirabo.Kalvor6 @ = Mirabo Kalvor Object 6.0\n"
+                  "HKCR\\Mirabo.Kalvor6\\Extra\n"
+                  "HKCR\\Mirabo.Kalvor6\\Extra\\Deep\n"
+                  "HKCR\\Mirabo.Kalvor6\\Extra\\Deep @ = someone else's\n"
+                  "HKCU\n");
 }
 
 TEST_F(RegistryScriptTest, FailedKeyCreationRollsBackEveryStep) {
@@ -213,7 +209,7 @@ TEST_F(RegistryScriptTest, FailedValueWriteReturnsItsErrorAndRollsBack) {
 TEST_F(RegistryScriptTest, RunningOutOfMemoryIsAResultAndRollsBack) {
     registry.AddKey(u"HKCR\\CLSID\\{other}");
     const std::string pristine = registry.Dump();
-    registry.throwingCreate = 6;  // the class key, after both ProgIDs were written
+    registry.throwingCreate = 6;                                    // the class key, after both ProgIDs were written
     EXPECT_EQ(Register(), static_cast<ScriptResult>(0x8007000Eu));  // E_OUTOFMEMORY
     EXPECT_EQ(registry.Dump(), pristine);
 }
@@ -296,7 +292,8 @@ TEST_F(RegistryScriptTest, ScriptsThatDoNotParseChangeNothing) {
 
 TEST_F(RegistryScriptTest, NestingDeeperThanAnyScriptNeedsIsRejected) {
     std::u16string deep = u"HKCR";
-    for (int i = 0; i < 100000; ++i) deep += u" { K";
+    for (int i = 0; i < 100000; ++i)
+        deep += u" { K";
     EXPECT_EQ(Run(deep, true), ScriptException);
     EXPECT_EQ(registry.Dump(), "HKCR\nHKCU\n");
 }

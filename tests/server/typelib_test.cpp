@@ -33,60 +33,111 @@ struct MemberRow {
 static const MemberRow kMembers[] = {
     {7, "Value", Kind::Get, 0, "[out, retval] VARIANT pVal", 21229, "Returns/sets the date value in object."},
     {8, "Value", Kind::Put, 0, "[in] VARIANT", 21229, "Returns/sets the date value in object."},
-    {9, "AMPM", Kind::Get, 1, "[out, retval] qrvAMPMConst pVal", 21201, "Returns if the current Value time is AM or PM. (Numeric expression)"},
-    {10, "Century", Kind::Get, 2, "[out, retval] short pVal", 21202, "Returns the year century of the date set in the Value property."},
+    {9, "AMPM", Kind::Get, 1, "[out, retval] qrvAMPMConst pVal", 21201,
+     "Returns if the current Value time is AM or PM. (Numeric expression)"},
+    {10, "Century", Kind::Get, 2, "[out, retval] short pVal", 21202,
+     "Returns the year century of the date set in the Value property."},
     {11, "DateSerial", Kind::Get, 3, "[out, retval] VARIANT pVal", 21203, "Returns/sets the underlying date value."},
     {12, "DateSerial", Kind::Put, 3, "[in] VARIANT", 21203, "Returns/sets the underlying date value."},
     {13, "Day", Kind::Get, 4, "[out, retval] short pVal", 21204, "Returns the day portion of a date."},
     {14, "Era", Kind::Get, 5, "[out, retval] qrvEraConst pVal", 21205, "Returns the number of an era."},
     {15, "EraYear", Kind::Get, 6, "[out, retval] short pVal", 21206, "Returns the era year."},
-    {16, "FirstMonth", Kind::Get, 7, "[out, retval] qrvMonthConst pVal", 21207, "Returns/sets the base month for the fiscal year."},
+    {16, "FirstMonth", Kind::Get, 7, "[out, retval] qrvMonthConst pVal", 21207,
+     "Returns/sets the base month for the fiscal year."},
     {17, "FirstMonth", Kind::Put, 7, "[in] qrvMonthConst", 21207, "Returns/sets the base month for the fiscal year."},
     {18, "FiscalEra", Kind::Get, 8, "[out, retval] qrvEraConst pVal", 21208, "Returns a number of a fiscal era."},
     {19, "FiscalEraYear", Kind::Get, 9, "[out, retval] short pVal", 21209, "Returns the fiscal era year."},
     {20, "FiscalHalf", Kind::Get, 10, "[out, retval] qrvHalfConst pVal", 21210, "Returns which half of a fiscal year."},
     {21, "FiscalMonth", Kind::Get, 11, "[out, retval] qrvMonthConst pVal", 21211, "Returns the fiscal month."},
-    {22, "FiscalQuarter", Kind::Get, 12, "[out, retval] qrvQuarterConst pVal", 21212, "Returns which quarter of a fiscal year."},
+    {22, "FiscalQuarter", Kind::Get, 12, "[out, retval] qrvQuarterConst pVal", 21212,
+     "Returns which quarter of a fiscal year."},
     {23, "FiscalYear", Kind::Get, 13, "[out, retval] short pVal", 21213, "Returns the fiscal year."},
     {24, "Half", Kind::Get, 14, "[out, retval] qrvHalfConst pVal", 21214, "Returns which half of the year."},
     {25, "Hour", Kind::Get, 15, "[out, retval] short pVal", 21215, "Returns the hour portion of a time."},
-    {26, "Hour12Mode", Kind::Get, 16, "[out, retval] qrvHour12ModeConst pVal", 21216, "Returns/sets whether return Hour as 12:00:00 or 00:00:00."},
-    {27, "Hour12Mode", Kind::Put, 16, "[in] qrvHour12ModeConst", 21216, "Returns/sets whether return Hour as 12:00:00 or 00:00:00."},
-    {28, "Hour24", Kind::Get, 17, "[out, retval] short pVal", 21217, "Returns the hour of the time set in the Value property in 24-hour mode."},
+    {26, "Hour12Mode", Kind::Get, 16, "[out, retval] qrvHour12ModeConst pVal", 21216,
+     "Returns/sets whether return Hour as 12:00:00 or 00:00:00."},
+    {27, "Hour12Mode", Kind::Put, 16, "[in] qrvHour12ModeConst", 21216,
+     "Returns/sets whether return Hour as 12:00:00 or 00:00:00."},
+    {28, "Hour24", Kind::Get, 17, "[out, retval] short pVal", 21217,
+     "Returns the hour of the time set in the Value property in 24-hour mode."},
     {29, "IsLeapYear", Kind::Get, 18, "[out, retval] VARIANT_BOOL pVal", 21218, "Returns if year is a leap year."},
     {30, "JulianDate", Kind::Get, 19, "[out, retval] long pVal", 21219, "Returns a Julian Date."},
-    {31, "MidnightMode", Kind::Get, 20, "[out, retval] qrvMidnightModeConst pVal", 21220, "Returns/sets if midnight should return as 24:00:00."},
-    {32, "MidnightMode", Kind::Put, 20, "[in] qrvMidnightModeConst", 21220, "Returns/sets if midnight should return as 24:00:00."},
+    {31, "MidnightMode", Kind::Get, 20, "[out, retval] qrvMidnightModeConst pVal", 21220,
+     "Returns/sets if midnight should return as 24:00:00."},
+    {32, "MidnightMode", Kind::Put, 20, "[in] qrvMidnightModeConst", 21220,
+     "Returns/sets if midnight should return as 24:00:00."},
     {33, "Minute", Kind::Get, 21, "[out, retval] short pVal", 21221, "Returns the minute portion of a time."},
     {34, "Month", Kind::Get, 22, "[out, retval] qrvMonthConst pVal", 21222, "Returns the month portion of a date."},
-    {35, "MonthTable", Kind::Get, 23, "[in] short nIndex; [out, retval] short pVal", 21223, "Returns a matrix table layout of the month."},
-    {36, "PosInMonth", Kind::Get, 24, "[out, retval] qrvPosInMonthConst pVal", 21224, "Returns the day position in month."},
+    {35, "MonthTable", Kind::Get, 23, "[in] short nIndex; [out, retval] short pVal", 21223,
+     "Returns a matrix table layout of the month."},
+    {36, "PosInMonth", Kind::Get, 24, "[out, retval] qrvPosInMonthConst pVal", 21224,
+     "Returns the day position in month."},
     {37, "Quarter", Kind::Get, 25, "[out, retval] qrvQuarterConst pVal", 21225, "Returns which quarter of the year."},
     {38, "Second", Kind::Get, 26, "[out, retval] short pVal", 21226, "Returns the second portion of a time."},
-    {39, "StartOfWeek", Kind::Get, 27, "[out, retval] qrvWeekdayConst pVal", 21227, "Returns/sets the starting weekday."},
+    {39, "StartOfWeek", Kind::Get, 27, "[out, retval] qrvWeekdayConst pVal", 21227,
+     "Returns/sets the starting weekday."},
     {40, "StartOfWeek", Kind::Put, 27, "[in] qrvWeekdayConst", 21227, "Returns/sets the starting weekday."},
     {41, "TimeSerial", Kind::Get, 28, "[out, retval] VARIANT pVal", 21228, "Returns/sets the underlying time value."},
     {42, "TimeSerial", Kind::Put, 28, "[in] VARIANT", 21228, "Returns/sets the underlying time value."},
-    {43, "ValueIsNull", Kind::Get, 29, "[out, retval] VARIANT_BOOL pVal", 21230, "Returns whether the date is set to NULL."},
+    {43, "ValueIsNull", Kind::Get, 29, "[out, retval] VARIANT_BOOL pVal", 21230,
+     "Returns whether the date is set to NULL."},
     {44, "Version", Kind::Get, 30, "[out, retval] BSTR pVal", 21232, "Returns the version no. of object."},
     {45, "Weekday", Kind::Get, 31, "[out, retval] qrvWeekdayConst pVal", 21233, "Returns the day of week."},
-    {46, "WeekPattern", Kind::Get, 32, "[out, retval] qrvWeekPatternConst pVal", 21234, "Returns/sets the pattern how to determine a week."},
-    {47, "WeekPattern", Kind::Put, 32, "[in] qrvWeekPatternConst", 21234, "Returns/sets the pattern how to determine a week."},
+    {46, "WeekPattern", Kind::Get, 32, "[out, retval] qrvWeekPatternConst pVal", 21234,
+     "Returns/sets the pattern how to determine a week."},
+    {47, "WeekPattern", Kind::Put, 32, "[in] qrvWeekPatternConst", 21234,
+     "Returns/sets the pattern how to determine a week."},
     {48, "Year", Kind::Get, 33, "[out, retval] short pVal", 21235, "Returns the year portion of a date."},
-    {49, "Compare", Kind::Method, 39, "[in, optional] VARIANT Date1; [in] VARIANT Date2; [out, retval] qrvCompareConst pVal", 21606, "Compare two dates/time whether they are the same."},
-    {50, "DayInfo", Kind::Method, 35, "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvTypeInfoConst TypeInfo; [out, retval] short pVal", 21602, "Returns a numeric day for the specified period."},
-    {51, "EndDate", Kind::Method, 36, "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvPeriodsConst Periods; [out, retval] VARIANT pDate", 21603, "Returns the ending date for the specified period."},
-    {52, "EnumWeekdays", Kind::Method, 37, "[in, optional] VARIANT StartDate; [in] VARIANT EndDate; [out] VARIANT Array; [in, default 1] qrvWeekdayConst Weekday; [in, default -1] qrvWeekOfMonthConst WeekOfMonth; [out, retval] long Count", 21604, "Returns an array of dates for the specific weekday in a range."},
-    {53, "InRange", Kind::Method, 38, "[in, optional] VARIANT Date; [in] VARIANT StartDate; [in] VARIANT EndDate; [out, retval] VARIANT_BOOL pVal", 21605, "Returns whether a date/time is within the specified range."},
-    {54, "Match", Kind::Method, 40, "[in, optional] VARIANT Date1; [in] VARIANT Date2; [out, retval] qrvDateMatchConst pVal", 21607, "Determine the differences between two dates/time."},
-    {55, "NextWeekday", Kind::Method, 41, "[in, optional] VARIANT Date; [in, default 1] qrvWeekdayConst Weekday; [out, retval] VARIANT pDate", 21608, "Returns a date for the coming specified weekday."},
-    {56, "PickDate", Kind::Method, 42, "[in, optional] VARIANT Date; [in] short nthDay; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvPeriodsConst Periods; [out, retval] VARIANT pDate", 21609, "Returns a date for the specified day."},
-    {57, "PrevWeekday", Kind::Method, 43, "[in, optional] VARIANT Date; [in, default 1] qrvWeekdayConst Weekday; [out, retval] VARIANT pDate", 21610, "Returns a date for the past specified weekday."},
-    {58, "SinceMidnight", Kind::Method, 44, "[in, optional] VARIANT Time; [in, default 0] qrvSinceMidnightConst Option; [out, retval] long pVal", 21611, "Returns how many seconds/minutes since midnight."},
-    {59, "StartDate", Kind::Method, 45, "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvPeriodsConst Periods; [out, retval] VARIANT pDate", 21612, "Returns the starting date for the specified period."},
-    {60, "TotalDays", Kind::Method, 46, "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvPeriodsConst Periods; [out, retval] short pVal", 21613, "Returns the number of days for the specified period."},
-    {61, "TotalWeeks", Kind::Method, 47, "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvPeriodsConst Periods; [in, default false] VARIANT_BOOL FullWeeksOnly; [out, retval] short pVal", 21614, "Returns the number of weeks for the specified period."},
-    {62, "WeekInfo", Kind::Method, 48, "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvTypeInfoConst TypeInfo; [out, retval] short pVal", 21615, "Returns the week number for a date."},
+    {49, "Compare", Kind::Method, 39,
+     "[in, optional] VARIANT Date1; [in] VARIANT Date2; [out, retval] qrvCompareConst pVal", 21606,
+     "Compare two dates/time whether they are the same."},
+    {50, "DayInfo", Kind::Method, 35,
+     "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvTypeInfoConst "
+     "TypeInfo; [out, retval] short pVal",
+     21602, "Returns a numeric day for the specified period."},
+    {51, "EndDate", Kind::Method, 36,
+     "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvPeriodsConst Periods; "
+     "[out, retval] VARIANT pDate",
+     21603, "Returns the ending date for the specified period."},
+    {52, "EnumWeekdays", Kind::Method, 37,
+     "[in, optional] VARIANT StartDate; [in] VARIANT EndDate; [out] VARIANT Array; [in, default 1] qrvWeekdayConst "
+     "Weekday; [in, default -1] qrvWeekOfMonthConst WeekOfMonth; [out, retval] long Count",
+     21604, "Returns an array of dates for the specific weekday in a range."},
+    {53, "InRange", Kind::Method, 38,
+     "[in, optional] VARIANT Date; [in] VARIANT StartDate; [in] VARIANT EndDate; [out, retval] VARIANT_BOOL pVal",
+     21605, "Returns whether a date/time is within the specified range."},
+    {54, "Match", Kind::Method, 40,
+     "[in, optional] VARIANT Date1; [in] VARIANT Date2; [out, retval] qrvDateMatchConst pVal", 21607,
+     "Determine the differences between two dates/time."},
+    {55, "NextWeekday", Kind::Method, 41,
+     "[in, optional] VARIANT Date; [in, default 1] qrvWeekdayConst Weekday; [out, retval] VARIANT pDate", 21608,
+     "Returns a date for the coming specified weekday."},
+    {56, "PickDate", Kind::Method, 42,
+     "[in, optional] VARIANT Date; [in] short nthDay; [in, default 0] qrvYearTypeConst YearType; [in, default 0] "
+     "qrvPeriodsConst Periods; [out, retval] VARIANT pDate",
+     21609, "Returns a date for the specified day."},
+    {57, "PrevWeekday", Kind::Method, 43,
+     "[in, optional] VARIANT Date; [in, default 1] qrvWeekdayConst Weekday; [out, retval] VARIANT pDate", 21610,
+     "Returns a date for the past specified weekday."},
+    {58, "SinceMidnight", Kind::Method, 44,
+     "[in, optional] VARIANT Time; [in, default 0] qrvSinceMidnightConst Option; [out, retval] long pVal", 21611,
+     "Returns how many seconds/minutes since midnight."},
+    {59, "StartDate", Kind::Method, 45,
+     "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvPeriodsConst Periods; "
+     "[out, retval] VARIANT pDate",
+     21612, "Returns the starting date for the specified period."},
+    {60, "TotalDays", Kind::Method, 46,
+     "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvPeriodsConst Periods; "
+     "[out, retval] short pVal",
+     21613, "Returns the number of days for the specified period."},
+    {61, "TotalWeeks", Kind::Method, 47,
+     "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvPeriodsConst Periods; "
+     "[in, default false] VARIANT_BOOL FullWeeksOnly; [out, retval] short pVal",
+     21614, "Returns the number of weeks for the specified period."},
+    {62, "WeekInfo", Kind::Method, 48,
+     "[in, optional] VARIANT Date; [in, default 0] qrvYearTypeConst YearType; [in, default 0] qrvTypeInfoConst "
+     "TypeInfo; [out, retval] short pVal",
+     21615, "Returns the week number for a date."},
     {63, "AboutBox", Kind::Method, 34, "", 10801, "Displays the About box for the control.", true},
 };
 
@@ -98,14 +149,58 @@ struct EnumRow {
 static const EnumRow kEnums[] = {
     {"qrvEraConst", {{"qrvMeiji", 0}, {"qrvTaisho", 1}, {"qrvShowa", 2}, {"qrvHeisei", 3}}},
     {"qrvCompareConst", {{"qrvEqual", 0}, {"qrvGreater", 1}, {"qrvSmaller", 2}}},
-    {"qrvMonthConst", {{"qrvJanuary", 1}, {"qrvFebruary", 2}, {"qrvMarch", 3}, {"qrvApril", 4}, {"qrvMay", 5}, {"qrvJune", 6}, {"qrvJuly", 7}, {"qrvAugust", 8}, {"qrvSeptember", 9}, {"qrvOctober", 10}, {"qrvNovember", 11}, {"qrvDecember", 12}}},
-    {"qrvWeekdayConst", {{"qrvSunday", 1}, {"qrvMonday", 2}, {"qrvTuesday", 3}, {"qrvWednesday", 4}, {"qrvThursday", 5}, {"qrvFriday", 6}, {"qrvSaturday", 7}}},
-    {"qrvWeekOfMonthConst", {{"qrvAllWeeks", -1}, {"qrvNoWeeks", 0}, {"qrv1stWeek", 1}, {"qrv2ndWeek", 2}, {"qrv3rdWeek", 4}, {"qrv4thWeek", 8}, {"qrv5thWeek", 16}, {"qrvLastWeek", 32}}},
+    {"qrvMonthConst",
+     {{"qrvJanuary", 1},
+      {"qrvFebruary", 2},
+      {"qrvMarch", 3},
+      {"qrvApril", 4},
+      {"qrvMay", 5},
+      {"qrvJune", 6},
+      {"qrvJuly", 7},
+      {"qrvAugust", 8},
+      {"qrvSeptember", 9},
+      {"qrvOctober", 10},
+      {"qrvNovember", 11},
+      {"qrvDecember", 12}}},
+    {"qrvWeekdayConst",
+     {{"qrvSunday", 1},
+      {"qrvMonday", 2},
+      {"qrvTuesday", 3},
+      {"qrvWednesday", 4},
+      {"qrvThursday", 5},
+      {"qrvFriday", 6},
+      {"qrvSaturday", 7}}},
+    {"qrvWeekOfMonthConst",
+     {{"qrvAllWeeks", -1},
+      {"qrvNoWeeks", 0},
+      {"qrv1stWeek", 1},
+      {"qrv2ndWeek", 2},
+      {"qrv3rdWeek", 4},
+      {"qrv4thWeek", 8},
+      {"qrv5thWeek", 16},
+      {"qrvLastWeek", 32}}},
     {"qrvHalfConst", {{"qrv1stHalfOfYear", 1}, {"qrv2ndHalfOfYear", 2}}},
-    {"qrvDateMatchConst", {{"qrvNomatch", 0}, {"qrvSmatched", 1}, {"qrvNmatched", 2}, {"qrvHmatched", 4}, {"qrvDmatched", 8}, {"qrvMmatched", 16}, {"qrvYmatched", 32}, {"qrvAllmatched", 64}}},
-    {"qrvPeriodsConst", {{"qrvYear", 0}, {"qrv1stHalf", 1}, {"qrv2ndHalf", 2}, {"qrv1stQuarter", 3}, {"qrv2ndQuarter", 4}, {"qrv3rdQuarter", 5}, {"qrv4thQuarter", 6}, {"qrvMonth", 7}}},
+    {"qrvDateMatchConst",
+     {{"qrvNomatch", 0},
+      {"qrvSmatched", 1},
+      {"qrvNmatched", 2},
+      {"qrvHmatched", 4},
+      {"qrvDmatched", 8},
+      {"qrvMmatched", 16},
+      {"qrvYmatched", 32},
+      {"qrvAllmatched", 64}}},
+    {"qrvPeriodsConst",
+     {{"qrvYear", 0},
+      {"qrv1stHalf", 1},
+      {"qrv2ndHalf", 2},
+      {"qrv1stQuarter", 3},
+      {"qrv2ndQuarter", 4},
+      {"qrv3rdQuarter", 5},
+      {"qrv4thQuarter", 6},
+      {"qrvMonth", 7}}},
     {"qrvPosInMonthConst", {{"qrvStartOfMonth", 1}, {"qrvMidOfMonth", 2}, {"qrvEndOfMonth", 3}}},
-    {"qrvQuarterConst", {{"qrv1stQuarterOfYear", 1}, {"qrv2ndQuarterOfYear", 2}, {"qrv3rdQuarterOfYear", 3}, {"qrv4thQuarterOfYear", 4}}},
+    {"qrvQuarterConst",
+     {{"qrv1stQuarterOfYear", 1}, {"qrv2ndQuarterOfYear", 2}, {"qrv3rdQuarterOfYear", 3}, {"qrv4thQuarterOfYear", 4}}},
     {"qrvTypeInfoConst", {{"qrvInfoYear", 0}, {"qrvInfoHalf", 1}, {"qrvInfoQuarter", 2}, {"qrvInfoMonth", 3}}},
     {"qrvWeekPatternConst", {{"qrvRow", 0}, {"qrvFullWeek", 1}}},
     {"qrvYearTypeConst", {{"qrvNormalYear", 0}, {"qrvFiscalYear", 1}}},
@@ -155,29 +250,29 @@ HRESULT ImplementedType(ITypeInfo* info, UINT index, ITypeInfo** implemented) {
 
 std::string TypeName(ITypeInfo* info, const TYPEDESC& type) {
     switch (type.vt) {
-    case VT_I2: return "short";
-    case VT_I4: return "long";
-    case VT_BOOL: return "VARIANT_BOOL";
-    case VT_BSTR: return "BSTR";
-    case VT_VARIANT: return "VARIANT";
-    case VT_PTR: return TypeName(info, *type.lptdesc) + "*";
-    case VT_USERDEFINED: {
-        ComRef<ITypeInfo> referenced;
-        if (FAILED(info->GetRefTypeInfo(type.hreftype, referenced.Put()))) return "?";
-        Documentation doc;
-        referenced->GetDocumentation(MEMBERID_NIL, &doc.name, nullptr, nullptr, nullptr);
-        return Narrow(doc.name);
-    }
-    default: return "vt" + std::to_string(type.vt);
+        case VT_I2: return "short";
+        case VT_I4: return "long";
+        case VT_BOOL: return "VARIANT_BOOL";
+        case VT_BSTR: return "BSTR";
+        case VT_VARIANT: return "VARIANT";
+        case VT_PTR: return TypeName(info, *type.lptdesc) + "*";
+        case VT_USERDEFINED: {
+            ComRef<ITypeInfo> referenced;
+            if (FAILED(info->GetRefTypeInfo(type.hreftype, referenced.Put()))) return "?";
+            Documentation doc;
+            referenced->GetDocumentation(MEMBERID_NIL, &doc.name, nullptr, nullptr, nullptr);
+            return Narrow(doc.name);
+        }
+        default: return "vt" + std::to_string(type.vt);
     }
 }
 
 std::string DefaultText(const VARIANT& value) {
     switch (V_VT(&value)) {
-    case VT_BOOL: return V_BOOL(&value) ? "true" : "false";
-    case VT_I4: return std::to_string(V_I4(&value));
-    case VT_I2: return std::to_string(V_I2(&value));
-    default: return "vt" + std::to_string(V_VT(&value));
+        case VT_BOOL: return V_BOOL(&value) ? "true" : "false";
+        case VT_I4: return std::to_string(V_I4(&value));
+        case VT_I2: return std::to_string(V_I2(&value));
+        default: return "vt" + std::to_string(V_VT(&value));
     }
 }
 
@@ -211,22 +306,21 @@ std::string RenderParams(ITypeInfo* info, const FUNCDESC& func) {
             text += " " + Narrow(names[i + 1]);
         }
     }
-    for (UINT i = 0; i < nameCount; ++i) SysFreeString(names[i]);
+    for (UINT i = 0; i < nameCount; ++i)
+        SysFreeString(names[i]);
     return text;
 }
 
 const char* KindText(INVOKEKIND kind) {
     switch (kind) {
-    case INVOKE_PROPERTYGET: return "get";
-    case INVOKE_PROPERTYPUT: return "put";
-    case INVOKE_FUNC: return "method";
-    default: return "other";
+        case INVOKE_PROPERTYGET: return "get";
+        case INVOKE_PROPERTYPUT: return "put";
+        case INVOKE_FUNC: return "method";
+        default: return "other";
     }
 }
 
-const char* KindText(Kind kind) {
-    return kind == Kind::Get ? "get" : kind == Kind::Put ? "put" : "method";
-}
+const char* KindText(Kind kind) { return kind == Kind::Get ? "get" : kind == Kind::Put ? "put" : "method"; }
 
 class TypeLibraryTest : public ::testing::Test {
 protected:
@@ -354,7 +448,8 @@ TEST_F(TypeLibraryTest, DualInterfaceAttributes) {
     TypeAttr attr(dispatch.Get());
     ASSERT_NE(nullptr, attr.attr);
     EXPECT_TRUE(IsEqualGUID(IID_IQuorvel, attr.attr->guid));
-    EXPECT_EQ(TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE, attr.attr->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE));
+    EXPECT_EQ(TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE,
+              attr.attr->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE));
     Documentation doc;
     dispatch->GetDocumentation(MEMBERID_NIL, &doc.name, &doc.helpString, &doc.helpContext, nullptr);
     EXPECT_EQ("IQuorvel", Narrow(doc.name));

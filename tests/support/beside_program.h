@@ -6,8 +6,7 @@
 #include <string>
 
 // The full path of `name` in this program's folder.
-inline std::string BesideThisProgram(const char* name)
-{
+inline std::string BesideThisProgram(const char* name) {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder = path;
