@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "com_ref.h"
+#include "com/com_ref.h"
 #include "dll_under_test.h"
 #include "iquorvel.h"
 #include "seconds.h"

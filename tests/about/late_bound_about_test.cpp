@@ -3,7 +3,7 @@
 // this program finds the dialog, checks that it is on screen and closes it as a user would.
 #include "about/about_resources.h"
 #include "beside_program.h"
-#include "com_ref.h"
+#include "com/com_ref.h"
 #include "polling.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "com_ref.h"
+#include "com/com_ref.h"
 #include "dll_under_test.h"
 #include "iquorvel.h"
 #include "variant_args.h"

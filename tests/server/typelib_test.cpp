@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "com_ref.h"
+#include "com/com_ref.h"
 #include "dll_under_test.h"
 #include "iquorvel.h"
 
