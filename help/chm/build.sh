@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the help compiler from the Free Pascal sources that Debian ships, with our patch applied:
+#   build.sh FPCSRC_CHM_DIR WORK_DIR OUTPUT
+# Fails when the sources are missing or the patch no longer applies cleanly.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+src=$1 work=$2 out=$3
+if [ ! -f "$src/chmfilewriter.pas" ]; then
+  echo "build.sh: no Free Pascal chm sources in $src; run scripts/deps.sh" >&2
+  exit 1
+fi
+rm -rf "$work"
+mkdir -p "$work/units"
+cp "$src"/*.pas "$src"/*.inc "$work/"
+if ! patch --batch --forward --fuzz=0 --quiet -d "$work" -p1 <"$here/relative-contexts.patch"; then
+  echo "build.sh: relative-contexts.patch does not apply to $src/chmfilewriter.pas" >&2
+  exit 1
+fi
+fpc -v0 -O2 -Fu"$work" -FU"$work/units" -o"$out" "$here/chmbuild.pas" >"$work/fpc.log" 2>&1 ||
+  { cat "$work/fpc.log" >&2; exit 1; }
