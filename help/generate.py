@@ -321,13 +321,27 @@ def syntax(member):
     for parameter in member.described_parameters:
         arguments.append(f'[{parameter.name}]' if parameter.optional else parameter.name)
     call = f'object.{member.name}({", ".join(arguments)})' if arguments else f'object.{member.name}'
-    return f'{member.result.name} = {call}' if member.result else call
+    if not member.result:
+        return call
+    # pVal and pDate are the result itself; a result with a name of its own (Count) keeps it.
+    result = 'result' if re.fullmatch(r'p[A-Z]\w*', member.result.name) else member.result.name
+    return f'{result} = {call}'
 
 
-def default_text(parameter):
+def default_text(interface, parameter):
+    """The default as a script writer writes it: the constant's name, False, or the object's own value."""
     if parameter.default is not None:
-        return parameter.default
-    return 'the object\'s Value' if parameter.optional and parameter.type_name == 'VARIANT' else ''
+        enumeration = interface.enumerations.get(parameter.type_name)
+        if enumeration:
+            for name, value in enumeration.constants:
+                if value == int(parameter.default):
+                    return f'`{name}` ({value})'
+        if parameter.type_name == 'VARIANT_BOOL':
+            return '`False`' if int(parameter.default) == 0 else '`True`'
+        return f'`{parameter.default}`'
+    if parameter.optional and parameter.type_name == 'VARIANT':
+        return 'the object\'s [[Value]]'
+    return '' if parameter.output else 'required'
 
 
 # -------------------------------------------------------------------------------------------- renderers
@@ -359,15 +373,14 @@ class Renderer:
         return self.header(topic, documented.helpstring, syntax(member), facts)
 
     def enumeration_header(self, topic):
-        return self.header(topic, None, None, [f'{len(self.interface.enumerations[topic.key].constants)} constants'])
+        return self.header(topic, None, None, [])
 
     def section_items(self, topic, section):
         """The table that replaces the prose's parameter or constant items."""
         items = self.reference.items(topic, section)
         if topic.kind == 'member':
             rows = [(p.name, self.type_ref(topic, p.type_name) + (' (out)' if p.output else ''),
-                     self.code(default_text(p)) if default_text(p) else ('' if p.optional or p.output else 'required'),
-                     self.inline(topic, items[p.name]))
+                     self.inline(topic, default_text(self.interface, p)), self.inline(topic, items[p.name]))
                     for p in self.interface.members[topic.key].described_parameters]
             return self.table(['Parameter', 'Type', 'Default', 'Meaning'], rows, topic.key)
         rows = [(name, str(value), self.inline(topic, items[name]))
@@ -473,7 +486,8 @@ class HtmlRenderer(Renderer):
             out.append(f'<p class="helpstring">{html.escape(helpstring)}</p>')
         if syntax_line:
             out.append(f'<pre class="syntax">{html.escape(syntax_line)}</pre>')
-        out.append(f'<p class="facts">{" · ".join(facts)}</p>')
+        if facts:
+            out.append(f'<p class="facts">{" · ".join(facts)}</p>')
         return out
 
     def subheading(self, title):
@@ -531,7 +545,7 @@ class MarkdownRenderer(Renderer):
             out += [f'*{helpstring}*', '']
         if syntax_line:
             out += ['```', syntax_line, '```', '']
-        return out + [' · '.join(facts), '']
+        return out + ([' · '.join(facts), ''] if facts else [])
 
     def topic_body(self, topic):
         body = super().topic_body(topic)

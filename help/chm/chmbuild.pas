@@ -6,7 +6,7 @@ program chmbuild;
 {$mode objfpc}{$H+}
 
 uses
-  Classes, SysUtils, chmfilewriter;
+  {$ifdef unix}cwstring, {$endif}Classes, SysUtils, chmfilewriter;
 
 var
   Failed: Boolean = False;
