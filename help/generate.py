@@ -220,6 +220,9 @@ class Reference:
         for name in list(self.interface.members) + list(self.interface.enumerations):
             if name not in self.topics:
                 raise ProseError(f'{name} has no prose in help/topics')
+        files = [topic.html_file.lower() for topic in self.topics.values()]
+        if len(set(files)) != len(files):
+            raise ProseError('two topics share a file name; help files ignore the case of names')
         if 'overview' not in self.topics:
             raise ProseError('no overview topic ("... {#overview}") for the library help context')
         for topic in self.topics.values():
@@ -487,7 +490,7 @@ class HtmlRenderer(Renderer):
         if syntax_line:
             out.append(f'<pre class="syntax">{html.escape(syntax_line)}</pre>')
         if facts:
-            out.append(f'<p class="facts">{" · ".join(facts)}</p>')
+            out.append(f'<p class="facts">{" &middot; ".join(facts)}</p>')
         return out
 
     def subheading(self, title):
