@@ -357,8 +357,7 @@ class Renderer:
         self.interface = reference.interface
 
     def topic_body(self, topic):
-        out = self.member_header(topic) if topic.kind == 'member' else \
-            self.enumeration_header(topic) if topic.kind == 'enumeration' else []
+        out = self.member_header(topic) if topic.kind == 'member' else self.header(topic, None, None, [])
         out += self.blocks(topic, topic.lines)
         return out
 
@@ -374,9 +373,6 @@ class Renderer:
         if result:
             facts.append('result ' + self.type_ref(topic, result.type_name))
         return self.header(topic, documented.helpstring, syntax(member), facts)
-
-    def enumeration_header(self, topic):
-        return self.header(topic, None, None, [])
 
     def section_items(self, topic, section):
         """The table that replaces the prose's parameter or constant items."""
@@ -549,12 +545,6 @@ class MarkdownRenderer(Renderer):
         if syntax_line:
             out += ['```', syntax_line, '```', '']
         return out + ([' · '.join(facts), ''] if facts else [])
-
-    def topic_body(self, topic):
-        body = super().topic_body(topic)
-        if topic.kind == 'concept':
-            body = [f'## {topic.title}', ''] + body
-        return body
 
     def subheading(self, title):
         return [f'### {title}', '']
