@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "com_ref.h"
+#include "com/com_ref.h"
 #include "dll_under_test.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "com_ref.h"
+#include "com/com_ref.h"
 #include "dll_under_test.h"
 #include "iquorvel.h"
 #include "registered_entries.h"
