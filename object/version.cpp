@@ -6,33 +6,16 @@
 #include <new>
 #include <string>
 
+#include "com/module_path.h"
+#include "com/no_exceptions.h"
 #include "object/own_module.h"
 
 namespace {
 
-// The module's full path, however long: the buffer grows until the path fits.
-std::wstring ModulePath(HMODULE module) {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < path.size()) {
-            path.resize(length);
-            return path;
-        }
-        if (path.size() >= 32768) {
-            return {};
-        }
-        path.resize(path.size() * 2);
-    }
-}
-
 // Empty when the module carries no readable version resource.
 std::wstring FileVersionText() {
-    const std::wstring path = ModulePath(OwnModule());
-    if (path.empty()) {
+    std::wstring path;
+    if (FAILED(ModulePath(OwnModule(), &path))) {
         return {};
     }
     DWORD ignored = 0;
@@ -63,12 +46,8 @@ HRESULT CQuorvel::get_Version(BSTR* pVal) {
         return E_POINTER;
     }
     *pVal = nullptr;
-    std::wstring text;
-    try {
-        text = FileVersionText();
-    } catch (const std::bad_alloc&) {
-        return E_OUTOFMEMORY;
-    }
-    *pVal = SysAllocString(text.c_str());
-    return *pVal ? S_OK : E_OUTOFMEMORY;
+    return WithoutExceptions([&] {
+        *pVal = SysAllocString(FileVersionText().c_str());
+        return *pVal ? S_OK : E_OUTOFMEMORY;
+    });
 }

@@ -2,37 +2,36 @@
 
 #include <oleauto.h>
 
-#include <memory>
+#include <cwchar>
 #include <string>
 
+#include "com/com_ref.h"
+#include "com/module_path.h"
+#include "com/no_exceptions.h"
 #include "iquorvel.h"
-#include "server/no_exceptions.h"
 #include "server/registry_script.h"
-#include "server/registry_win32.h"
 
 namespace {
 
 constexpr WORD RegistryScriptId = 101;
+
+#ifdef _WIN64
+constexpr SYSKIND Platform = SYS_WIN64;
+constexpr wchar_t PlatformKeyName[] = L"win64";
+#else
+constexpr SYSKIND Platform = SYS_WIN32;
+constexpr wchar_t PlatformKeyName[] = L"win32";
+#endif
 
 HRESULT LastErrorResult() {
     const DWORD error = GetLastError();
     return error != ERROR_SUCCESS ? HRESULT_FROM_WIN32(error) : E_FAIL;
 }
 
-// The module's full path, however long: the buffer grows until the whole name fits.
-HRESULT ModulePath(HMODULE module, std::wstring* path) {
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = GetModuleFileNameW(module, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return LastErrorResult();
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            *path = std::move(buffer);
-            return S_OK;
-        }
-        if (buffer.size() > 0x10000) return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
-        buffer.resize(buffer.size() * 2);
-    }
+std::wstring Braced(REFGUID guid) {
+    wchar_t text[40] = {};
+    StringFromGUID2(guid, text, 40);
+    return text;
 }
 
 // Position just after the last folder separator, or 0 when the path has none.
@@ -56,11 +55,7 @@ HRESULT LoadTypeLibrary(const std::wstring& path, ITypeLib** library) {
     return LoadTypeLib(path.c_str(), library);
 }
 
-struct TypeLibReleaser {
-    void operator()(ITypeLib* library) const { library->Release(); }
-};
-
-HRESULT ClassEntries(HMODULE module, bool doRegister, HKEY root) {
+HRESULT ClassEntries(HMODULE module, bool doRegister) {
     std::wstring path;
     HRESULT hr = ModulePath(module, &path);
     if (FAILED(hr)) return hr;
@@ -82,7 +77,7 @@ HRESULT ClassEntries(HMODULE module, bool doRegister, HKEY root) {
     const std::u16string script(wide.begin(), wide.end());
     const std::u16string modulePath(path.begin(), path.end());
     const kalvor::ScriptReplacement replacements[] = {{u"Module", modulePath}};
-    kalvor::Win32Registry registry(root);
+    kalvor::Win32Registry registry;
     return kalvor::RunRegistryScript(script, replacements, doRegister, registry);
 }
 
@@ -91,46 +86,91 @@ HRESULT TypeLibrary(HMODULE module) {
     HRESULT hr = ModulePath(module, &path);
     if (FAILED(hr)) return hr;
 
-    ITypeLib* loaded = nullptr;
-    if (FAILED(LoadTypeLibrary(path, &loaded))) {
+    ComRef<ITypeLib> library;
+    if (FAILED(LoadTypeLibrary(path, library.Put()))) {
         path = TypeLibraryBeside(path);
-        hr = LoadTypeLibrary(path, &loaded);
+        hr = LoadTypeLibrary(path, library.Put());
         if (FAILED(hr)) return hr;
     }
-    const std::unique_ptr<ITypeLib, TypeLibReleaser> library(loaded);
     std::wstring helpDirectory = path.substr(0, FileNameStart(path));
-    return RegisterTypeLib(library.get(), path.data(), helpDirectory.data());
+    return RegisterTypeLib(library.Get(), path.data(), helpDirectory.data());
+}
+
+// This platform's entry of the library, the one that UnRegisterTypeLib removes.
+bool TypeLibraryRegistered() {
+    const std::wstring key = L"TypeLib\\" + Braced(LIBID_Quorvel6Lib) + L"\\1.0\\0\\" + PlatformKeyName;
+    RegKey opened;
+    return RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, opened.Put()) == ERROR_SUCCESS;
+}
+
+HRESULT RemoveTypeLibrary(HMODULE module) {
+    if (!TypeLibraryRegistered()) return S_OK;
+    if (SUCCEEDED(UnRegisterTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, Platform))) return S_OK;
+    // The platform reads the registered file to learn which interfaces to remove, and gives up when it
+    // is gone (TYPE_E_INVALIDSTATE): point the registration at this module, which carries the same library.
+    const HRESULT hr = TypeLibrary(module);
+    if (FAILED(hr)) return hr;
+    return UnRegisterTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, Platform);
+}
+
+// "<namespace>Quorvel registration {CLSID}", built without allocating.
+struct MutexName {
+    wchar_t text[96];
+};
+
+MutexName RegistrationMutexName(const wchar_t* nameSpace) {
+    wchar_t clsid[40] = {};
+    StringFromGUID2(CLSID_Quorvel, clsid, 40);
+    MutexName name{};
+    swprintf(name.text, sizeof name.text / sizeof name.text[0], L"%lsQuorvel registration %ls", nameSpace, clsid);
+    return name;
 }
 
 }  // namespace
 
-HRESULT RegisterClassEntries(HMODULE module, bool doRegister, HKEY root) {
-    return WithoutExceptions([&] { return ClassEntries(module, doRegister, root); });
+HRESULT RegisterClassEntries(HMODULE module, bool doRegister) {
+    return WithoutExceptions([&] { return ClassEntries(module, doRegister); });
 }
 
 HRESULT RegisterTypeLibrary(HMODULE module) {
     return WithoutExceptions([&] { return TypeLibrary(module); });
 }
 
-HRESULT UnregisterTypeLibrary() {
-#ifdef _WIN64
-    constexpr SYSKIND platform = SYS_WIN64;
-#else
-    constexpr SYSKIND platform = SYS_WIN32;
-#endif
-    return UnRegisterTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, platform);
+HRESULT UnregisterTypeLibrary(HMODULE module) {
+    return WithoutExceptions([&] { return RemoveTypeLibrary(module); });
 }
 
 UserClassesRoot::UserClassesRoot() {
     const LONG status = RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                        &classes_, nullptr);
+                                        classes_.Put(), nullptr);
     result_ = HRESULT_FROM_WIN32(status);
     if (status != ERROR_SUCCESS) return;
-    redirect_.emplace(classes_);
+    redirect_.emplace(classes_.Get());
     result_ = redirect_->Result();
 }
 
-UserClassesRoot::~UserClassesRoot() {
-    redirect_.reset();
-    if (classes_) RegCloseKey(classes_);
+HANDLE OpenRegistrationMutex() {
+    // Only waiting and releasing are needed, so a mutex that another account created can be shared.
+    constexpr DWORD access = SYNCHRONIZE | MUTEX_MODIFY_STATE;
+    HANDLE mutex = CreateMutexExW(nullptr, RegistrationMutexName(L"Global\\").text, 0, access);
+    return mutex ? mutex : CreateMutexExW(nullptr, RegistrationMutexName(L"Local\\").text, 0, access);
+}
+
+RegistrationLock::RegistrationLock(DWORD waitMs) : mutex_(OpenRegistrationMutex()) {
+    if (!mutex_) {
+        result_ = LastErrorResult();
+        return;
+    }
+    switch (WaitForSingleObject(mutex_, waitMs)) {
+        case WAIT_OBJECT_0:
+        case WAIT_ABANDONED: result_ = S_OK; break;
+        case WAIT_TIMEOUT: result_ = HRESULT_FROM_WIN32(ERROR_TIMEOUT); break;
+        default: result_ = LastErrorResult(); break;
+    }
+}
+
+RegistrationLock::~RegistrationLock() {
+    if (!mutex_) return;
+    if (SUCCEEDED(result_)) ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
 }

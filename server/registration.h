@@ -6,17 +6,24 @@
 
 #include <optional>
 
-// Reads REGISTRY 101 from `module`, substitutes the module's path and runs it against `root`.
-HRESULT RegisterClassEntries(HMODULE module, bool doRegister, HKEY root = HKEY_CLASSES_ROOT);
+#include "server/registry_win32.h"
+
+// Reads REGISTRY 101 from `module`, substitutes the module's path and runs it against HKEY_CLASSES_ROOT
+// (or what a ClassesRootRedirect makes it stand for).
+HRESULT RegisterClassEntries(HMODULE module, bool doRegister);
 
 // Registers the type library embedded in `module`, or else the ".tlb" file of the same name beside it.
 HRESULT RegisterTypeLibrary(HMODULE module);
 
-// Removes the registration of Quorvel6Lib 1.0.
-HRESULT UnregisterTypeLibrary();
+// Removes this platform's registration of Quorvel6Lib 1.0, also when the file it names is gone (the
+// module was moved since it registered): the library is then registered from `module` first, so that
+// the platform can read which interfaces to remove. S_OK when there is nothing to remove.
+HRESULT UnregisterTypeLibrary(HMODULE module);
 
 // While it lives, HKEY_CLASSES_ROOT of this process stands for `target` (for example
-// HKEY_CURRENT_USER\Software\Classes), so the class entries and the type library land there.
+// HKEY_CURRENT_USER\Software\Classes). This is the one way to move a registration: RegisterTypeLib takes
+// no root of its own, so only the process's view of HKEY_CLASSES_ROOT moves the class entries and the
+// type library together.
 class ClassesRootRedirect {
 public:
     explicit ClassesRootRedirect(HKEY target) : result_(RegOverridePredefKey(HKEY_CLASSES_ROOT, target)) {}
@@ -37,14 +44,38 @@ private:
 class UserClassesRoot {
 public:
     UserClassesRoot();
-    ~UserClassesRoot();
     UserClassesRoot(const UserClassesRoot&) = delete;
     UserClassesRoot& operator=(const UserClassesRoot&) = delete;
 
     HRESULT Result() const { return result_; }
 
 private:
-    HKEY classes_ = nullptr;
+    RegKey classes_;  // outlives the redirect that refers to it
     std::optional<ClassesRootRedirect> redirect_;
+    HRESULT result_;
+};
+
+// Long enough for several installers in a queue; a registration itself takes well under a second.
+constexpr DWORD RegistrationWaitMs = 30000;
+
+// The named mutex that serialises registration across processes, opened (created if absent) but not
+// waited for: in the global namespace, else in the session's. Null on failure; the caller closes it.
+HANDLE OpenRegistrationMutex();
+
+// Holds the registration mutex for the life of a scope, so that two installers never interleave
+// their writes. A mutex whose holder died is taken over: the registration that follows rewrites the
+// entries whole, as every registration does.
+class RegistrationLock {
+public:
+    explicit RegistrationLock(DWORD waitMs = RegistrationWaitMs);
+    ~RegistrationLock();
+    RegistrationLock(const RegistrationLock&) = delete;
+    RegistrationLock& operator=(const RegistrationLock&) = delete;
+
+    // S_OK when held; HRESULT_FROM_WIN32(ERROR_TIMEOUT) when another registration kept it too long.
+    HRESULT Result() const { return result_; }
+
+private:
+    HANDLE mutex_;
     HRESULT result_;
 };

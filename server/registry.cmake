@@ -11,5 +11,5 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/kalvor60.rgs.in ${KALVOR_REGISTRY_SCRIP
 if(WIN32)
   add_library(kalvor_registration STATIC
     ${CMAKE_CURRENT_LIST_DIR}/registration.cpp ${CMAKE_CURRENT_LIST_DIR}/registry_win32.cpp)
-  target_link_libraries(kalvor_registration PUBLIC kalvor_registry_script kalvor_interface advapi32 oleaut32)
+  target_link_libraries(kalvor_registration PUBLIC kalvor_registry_script kalvor_com kalvor_interface advapi32 ole32 oleaut32)
 endif()

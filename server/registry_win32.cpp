@@ -23,15 +23,13 @@ int32_t Win32Registry::OpenRoot(std::u16string_view name, Key* key) {
         const wchar_t* longName;
         HKEY root;
     } roots[] = {
-        {L"HKCR", L"HKEY_CLASSES_ROOT", nullptr},  // classesRoot_
-        {L"HKCU", L"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
-        {L"HKLM", L"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
-        {L"HKU", L"HKEY_USERS", HKEY_USERS},
+        {L"HKCR", L"HKEY_CLASSES_ROOT", HKEY_CLASSES_ROOT},     {L"HKCU", L"HKEY_CURRENT_USER", HKEY_CURRENT_USER},
+        {L"HKLM", L"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},   {L"HKU", L"HKEY_USERS", HKEY_USERS},
         {L"HKCC", L"HKEY_CURRENT_CONFIG", HKEY_CURRENT_CONFIG},
     };
     for (const auto& root : roots) {
         if (SameName(name, root.shortName) || SameName(name, root.longName)) {
-            *key = reinterpret_cast<Key>(root.root ? root.root : classesRoot_);
+            *key = reinterpret_cast<Key>(root.root);
             return ERROR_SUCCESS;
         }
     }

@@ -1,17 +1,40 @@
-// The Win32 registry behind the registry-script interpreter (wide-character API).
+// The Win32 registry behind the registry-script interpreter (wide-character API), and the owner of an
+// opened key.
 #pragma once
 
 #include <windows.h>
 
 #include "server/registry_script.h"
 
+// An opened registry key, closed when its owner goes.
+class RegKey {
+public:
+    RegKey() = default;
+    ~RegKey() { Reset(); }
+    RegKey(const RegKey&) = delete;
+    RegKey& operator=(const RegKey&) = delete;
+
+    HKEY Get() const { return key_; }
+    explicit operator bool() const { return key_ != nullptr; }
+    // The slot for an out parameter; whatever was held is closed first.
+    HKEY* Put() {
+        Reset();
+        return &key_;
+    }
+    void Reset() {
+        if (key_) RegCloseKey(key_);
+        key_ = nullptr;
+    }
+
+private:
+    HKEY key_ = nullptr;
+};
+
 namespace kalvor {
 
-// The script's HKCR stands for `classesRoot`, so the same script can register machine-wide or per user.
+// The script's HKCR is this process's HKEY_CLASSES_ROOT, which a redirect may point elsewhere.
 class Win32Registry final : public Registry {
 public:
-    explicit Win32Registry(HKEY classesRoot) : classesRoot_(classesRoot) {}
-
     int32_t OpenRoot(std::u16string_view name, Key* key) override;
     int32_t OpenKey(Key parent, std::u16string_view name, Access access, Key* key) override;
     int32_t CreateKey(Key parent, std::u16string_view name, Key* key) override;
@@ -20,9 +43,6 @@ public:
     int32_t DeleteValue(Key key, std::u16string_view valueName) override;
     int32_t DeleteTree(Key parent, std::u16string_view name) override;
     int32_t DeleteLeafKey(Key parent, std::u16string_view name) override;
-
-private:
-    HKEY classesRoot_;
 };
 
 }  // namespace kalvor

@@ -62,27 +62,49 @@ HRESULT CServerModule::GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) 
     return row->classObject->QueryInterface(riid, ppv);
 }
 
-HRESULT CServerModule::RegisterServer() {
-    for (ClassRow* row = classTable_; row->clsid; ++row) {
-        HRESULT hr = row->registerEntries(instance_, true, HKEY_CLASSES_ROOT);
+namespace {
+
+HRESULT RegisterClasses(ClassRow* table, HINSTANCE instance) {
+    for (ClassRow* row = table; row->clsid; ++row) {
+        HRESULT hr = row->registerEntries(instance, true);
         if (FAILED(hr)) return hr;
     }
-    return RegisterTypeLibrary(instance_);
+    return RegisterTypeLibrary(instance);
+}
+
+// Everything is attempted; the first failure is what could not be removed.
+HRESULT UnregisterClasses(ClassRow* table, HINSTANCE instance) {
+    HRESULT result = S_OK;
+    for (ClassRow* row = table; row->clsid; ++row) {
+        const HRESULT hr = row->registerEntries(instance, false);
+        if (SUCCEEDED(result)) result = hr;
+    }
+    const HRESULT hr = UnregisterTypeLibrary(instance);
+    return FAILED(result) ? result : hr;
+}
+
+}  // namespace
+
+HRESULT CServerModule::RegisterServer() {
+    const RegistrationLock lock;
+    if (FAILED(lock.Result())) return lock.Result();
+    return RegisterClasses(classTable_, instance_);
 }
 
 HRESULT CServerModule::UnregisterServer() {
-    for (ClassRow* row = classTable_; row->clsid; ++row)
-        row->registerEntries(instance_, false, HKEY_CLASSES_ROOT);
-    UnregisterTypeLibrary();
-    return S_OK;
+    const RegistrationLock lock;
+    if (FAILED(lock.Result())) return lock.Result();
+    return UnregisterClasses(classTable_, instance_);
 }
 
 HRESULT CServerModule::Install(bool install, const wchar_t* commandLine) {
     if (!commandLine || !*commandLine) return install ? RegisterServer() : UnregisterServer();
     if (CompareStringOrdinal(commandLine, -1, L"user", -1, TRUE) != CSTR_EQUAL) return E_INVALIDARG;
+    const RegistrationLock lock;
+    if (FAILED(lock.Result())) return lock.Result();
     const UserClassesRoot userClasses;
     if (FAILED(userClasses.Result())) return userClasses.Result();
-    return install ? RegisterServer() : UnregisterServer();
+    return install ? RegisterClasses(classTable_, instance_) : UnregisterClasses(classTable_, instance_);
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {

@@ -8,7 +8,7 @@
 // Creates an object of the class: a null outer selects the plain form, any other the aggregated one.
 using InstanceCreator = HRESULT (*)(IUnknown* outer, REFIID riid, void** ppv);
 using ClassObjectCreator = HRESULT (*)(InstanceCreator createInstance, REFIID riid, void** ppv);
-using ClassRegistrar = HRESULT (*)(HMODULE module, bool doRegister, HKEY root);
+using ClassRegistrar = HRESULT (*)(HMODULE module, bool doRegister);
 
 struct ClassRow {
     const CLSID* clsid;  // null ends the table

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "com/module_path.h"
 #include "iquorvel.h"
 
 TestHost::~TestHost() {
@@ -13,8 +14,8 @@ TestHost::~TestHost() {
 HRESULT TestHost::FetchTypeInfo(LCID, ITypeInfo** ppTInfo) {
     *ppTInfo = nullptr;
     if (!info_) {
-        std::wstring path(MAX_PATH, L'\0');
-        path.resize(GetModuleFileNameW(nullptr, path.data(), MAX_PATH));
+        std::wstring path;
+        ModulePath(nullptr, &path);
         path.replace(path.find_last_of(L'\\') + 1, std::wstring::npos, L"quorvel.tlb");
         ITypeLib* library = nullptr;
         HRESULT hr = LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library);

@@ -28,14 +28,21 @@ add_test(NAME dll_late_binding_test
   COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine.sh ${KALVOR_WINEARCH} ${PROJECT_BINARY_DIR}/wineprefix-late-binding
           $<TARGET_FILE:dll_late_binding_test>)
 
-# Registers for the current user and machine-wide with regsvr32, in a prefix of its own where nothing
-# else is registered.
-add_executable(dll_per_user_test ${CMAKE_CURRENT_LIST_DIR}/per_user_test.cpp)
-target_link_libraries(dll_per_user_test PRIVATE
-  kalvor_dll_under_test kalvor_registered_entries GTest::gtest GTest::gtest_main)
-add_test(NAME dll_per_user_test
-  COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine.sh ${KALVOR_WINEARCH} ${PROJECT_BINARY_DIR}/wineprefix-per-user
-          $<TARGET_FILE:dll_per_user_test>)
+# Registration through the exports and regsvr32 as installers run them: for the current user and
+# machine-wide, from processes that race, and after the DLL was moved. One prefix of their own, where
+# nothing else is registered.
+add_executable(registration_child ${CMAKE_CURRENT_LIST_DIR}/registration_child.cpp)
+target_link_options(registration_child PRIVATE -municode)
+target_link_libraries(registration_child PRIVATE ole32)
+add_executable(dll_registration_exports_test
+  ${CMAKE_CURRENT_LIST_DIR}/per_user_test.cpp ${CMAKE_CURRENT_LIST_DIR}/concurrent_registration_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/moved_dll_test.cpp ${CMAKE_CURRENT_LIST_DIR}/child_process.cpp)
+target_link_libraries(dll_registration_exports_test PRIVATE
+  kalvor_dll_under_test kalvor_registered_entries kalvor_registration GTest::gtest GTest::gtest_main)
+add_dependencies(dll_registration_exports_test registration_child)
+add_test(NAME dll_registration_exports_test
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/wine.sh ${KALVOR_WINEARCH} ${PROJECT_BINARY_DIR}/wineprefix-registration
+          $<TARGET_FILE:dll_registration_exports_test>)
 
 # Registration-free use through the assemblies' manifests, in a prefix where nothing is ever registered.
 add_test(NAME dll_registration_free

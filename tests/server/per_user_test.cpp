@@ -7,38 +7,23 @@
 
 #include <string>
 
+#include "child_process.h"
 #include "com/com_ref.h"
 #include "dll_under_test.h"
 #include "iquorvel.h"
 #include "registered_entries.h"
+#include "server/registry_win32.h"
 #include "variant_args.h"
 
 namespace {
 
 // Below HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE.
 const wchar_t ClassesPath[] = L"Software\\Classes";
-const std::wstring InterfaceKey = L"Interface\\" + Braced(IID_IQuorvel);
 
-// regsvr32's exit code for `switches` and the DLL, or -1 when it cannot be started.
-long RunRegsvr32(const std::wstring& switches) {
-    std::wstring command = L"regsvr32.exe /s " + switches + L" \"" + DllPath() + L"\"";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return -1;
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return static_cast<long>(code);
-}
+long RunRegsvr32(const std::wstring& switches) { return ::RunRegsvr32(switches, DllPath()); }
 
-HKEY OpenClasses(HKEY root) {
-    HKEY key = nullptr;
-    RegCreateKeyExW(root, ClassesPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    return key;
+void OpenClasses(HKEY root, RegKey& key) {
+    RegCreateKeyExW(root, ClassesPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Put(), nullptr);
 }
 
 // Neither registry view of the machine-wide classes knows the class, its ProgIDs or its library, and the
@@ -68,40 +53,38 @@ protected:
     static void TearDownTestSuite() { CoUninitialize(); }
 
     void SetUp() override {
-        userClasses_ = OpenClasses(HKEY_CURRENT_USER);
-        machineClasses_ = OpenClasses(HKEY_LOCAL_MACHINE);
-        ASSERT_NE(nullptr, userClasses_);
-        ASSERT_NE(nullptr, machineClasses_);
+        OpenClasses(HKEY_CURRENT_USER, userClasses_);
+        OpenClasses(HKEY_LOCAL_MACHINE, machineClasses_);
+        ASSERT_TRUE(userClasses_);
+        ASSERT_TRUE(machineClasses_);
         ASSERT_NE(nullptr, Dll().install);
     }
     void TearDown() override {
         RunRegsvr32(L"/u /n /i:user");
         RunRegsvr32(L"/u");
-        RegCloseKey(userClasses_);
-        RegCloseKey(machineClasses_);
     }
 
-    HKEY userClasses_ = nullptr;
-    HKEY machineClasses_ = nullptr;
+    RegKey userClasses_;
+    RegKey machineClasses_;
 };
 
 TEST_F(PerUserRegistrationTest, WritesTheClassAndItsTypeLibraryForTheUserOnly) {
     ASSERT_EQ(0, RunRegsvr32(L"/n /i:user"));
-    ExpectClassEntries(userClasses_, DllPath());
-    EXPECT_EQ(DllPath(), ReadString(userClasses_, LibraryPathKey));
-    EXPECT_EQ(Braced(LIBID_Quorvel6Lib), ReadString(userClasses_, InterfaceKey + L"\\TypeLib"));
+    ExpectClassEntries(userClasses_.Get(), DllPath());
+    EXPECT_EQ(DllPath(), ReadString(userClasses_.Get(), LibraryPathKey));
+    EXPECT_EQ(Braced(LIBID_Quorvel6Lib), ReadString(userClasses_.Get(), InterfaceKey + L"\\TypeLib"));
     ExpectNothingMachineWide();
 
     // Registering again leaves one set of entries, still for the user only.
     ASSERT_EQ(0, RunRegsvr32(L"/n /i:user"));
-    ExpectClassEntries(userClasses_, DllPath());
+    ExpectClassEntries(userClasses_.Get(), DllPath());
     ExpectNothingMachineWide();
 }
 
 TEST_F(PerUserRegistrationTest, UnregistrationLeavesNothingBehind) {
     ASSERT_EQ(0, RunRegsvr32(L"/n /i:user"));
     ASSERT_EQ(0, RunRegsvr32(L"/u /n /i:user"));
-    ExpectNothingForTheUser(userClasses_);
+    ExpectNothingForTheUser(userClasses_.Get());
     ExpectNothingMachineWide();
     EXPECT_EQ(0, RunRegsvr32(L"/u /n /i:user"));  // nothing left to remove is no failure
 }
@@ -111,12 +94,12 @@ TEST_F(PerUserRegistrationTest, MachineWideRegistrationIsLeftAlone) {
     ASSERT_EQ(0, RunRegsvr32(L""));
     ASSERT_EQ(0, RunRegsvr32(L"/n /i:user"));
     ASSERT_EQ(0, RunRegsvr32(L"/u /n /i:user"));
-    ExpectNothingForTheUser(userClasses_);
-    ExpectClassEntries(machineClasses_, DllPath());
-    EXPECT_EQ(DllPath(), ReadString(machineClasses_, LibraryPathKey));
+    ExpectNothingForTheUser(userClasses_.Get());
+    ExpectClassEntries(machineClasses_.Get(), DllPath());
+    EXPECT_EQ(DllPath(), ReadString(machineClasses_.Get(), LibraryPathKey));
 
     ASSERT_EQ(0, RunRegsvr32(L"/u"));
-    ExpectNoClassEntries(machineClasses_);
+    ExpectNoClassEntries(machineClasses_.Get());
 }
 
 // DllInstall in this process: the user's root is given back afterwards, so a later machine-wide
@@ -127,34 +110,34 @@ TEST_F(PerUserRegistrationTest, CommandLinesInProcess) {
         EXPECT_EQ(E_INVALIDARG, Dll().install(TRUE, commandLine)) << Narrow(commandLine);
         EXPECT_EQ(E_INVALIDARG, Dll().install(FALSE, commandLine)) << Narrow(commandLine);
     }
-    ExpectNothingForTheUser(userClasses_);
+    ExpectNothingForTheUser(userClasses_.Get());
     ExpectNothingMachineWide();
 
     ASSERT_EQ(S_OK, Dll().install(TRUE, L"USER"));  // the switch's letter case does not matter
-    ExpectClassEntries(userClasses_, DllPath());
+    ExpectClassEntries(userClasses_.Get(), DllPath());
     ASSERT_EQ(S_OK, Dll().registerServer());
-    ExpectClassEntries(machineClasses_, DllPath());
+    ExpectClassEntries(machineClasses_.Get(), DllPath());
     ASSERT_EQ(S_OK, Dll().unregisterServer());
-    ExpectNoClassEntries(machineClasses_);
-    ExpectClassEntries(userClasses_, DllPath());
+    ExpectNoClassEntries(machineClasses_.Get());
+    ExpectClassEntries(userClasses_.Get(), DllPath());
 
     // No command line at all is the machine-wide registration, as regsvr32 /i without :user asks.
     ASSERT_EQ(S_OK, Dll().install(TRUE, nullptr));
-    ExpectClassEntries(machineClasses_, DllPath());
+    ExpectClassEntries(machineClasses_.Get(), DllPath());
     ASSERT_EQ(S_OK, Dll().install(FALSE, L""));
     ASSERT_EQ(S_OK, Dll().install(FALSE, L"user"));
-    ExpectNothingForTheUser(userClasses_);
+    ExpectNothingForTheUser(userClasses_.Get());
     ExpectNothingMachineWide();
 }
 
 // On Windows HKEY_CLASSES_ROOT merges the user's classes over the machine's, which is what makes a
 // per-user registration usable. Whether this platform does is seen with a key of the test's own.
 bool ClassesRootShowsUserClasses(HKEY userClasses) {
-    HKEY probe = nullptr;
-    if (RegCreateKeyExW(userClasses, L"Kalvor.MergeProbe", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &probe, nullptr) !=
-        ERROR_SUCCESS)
+    RegKey probe;
+    if (RegCreateKeyExW(userClasses, L"Kalvor.MergeProbe", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, probe.Put(),
+                        nullptr) != ERROR_SUCCESS)
         return false;
-    RegCloseKey(probe);
+    probe.Reset();
     const bool shown = KeyExists(HKEY_CLASSES_ROOT, L"Kalvor.MergeProbe");
     RegDeleteKeyW(userClasses, L"Kalvor.MergeProbe");
     return shown;
@@ -162,8 +145,8 @@ bool ClassesRootShowsUserClasses(HKEY userClasses) {
 
 TEST_F(PerUserRegistrationTest, ClassIsCreatableByProgIdAndAnswersLateBound) {
     ASSERT_EQ(0, RunRegsvr32(L"/n /i:user"));
-    ExpectClassEntries(userClasses_, DllPath());
-    if (!ClassesRootShowsUserClasses(userClasses_))
+    ExpectClassEntries(userClasses_.Get(), DllPath());
+    if (!ClassesRootShowsUserClasses(userClasses_.Get()))
         GTEST_SKIP() << "HKEY_CLASSES_ROOT here does not show HKEY_CURRENT_USER\\Software\\Classes "
                         "(Wine 8 maps it to the machine's classes only), so COM cannot find a per-user class";
 

@@ -3,6 +3,33 @@
 #include <gtest/gtest.h>
 
 #include "iquorvel.h"
+#include "server/registry_win32.h"
+
+namespace {
+
+struct ExpectedValue {
+    std::wstring key;
+    const wchar_t* name;
+    std::wstring value;
+};
+
+std::vector<ExpectedValue> ClassEntryValues(const std::wstring& modulePath) {
+    const std::wstring clsid = Braced(CLSID_Quorvel);
+    return {
+        {L"Mirabo.Kalvor6.6", L"", L"Mirabo Kalvor Object 6.0"},
+        {L"Mirabo.Kalvor6.6\\CLSID", L"", clsid},
+        {L"Mirabo.Kalvor6", L"", L"Mirabo Kalvor Object 6.0"},
+        {L"Mirabo.Kalvor6\\CLSID", L"", clsid},
+        {L"Mirabo.Kalvor6\\CurVer", L"", L"Mirabo.Kalvor6.6"},
+        {ClassKey, L"", L"Mirabo Kalvor Object 6.0"},
+        {ClassKey + L"\\ProgID", L"", L"Mirabo.Kalvor6.6"},
+        {ClassKey + L"\\VersionIndependentProgID", L"", L"Mirabo.Kalvor6"},
+        {ClassKey + L"\\InprocServer32", L"", modulePath},
+        {ClassKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment"},
+    };
+}
+
+}  // namespace
 
 std::wstring Braced(REFGUID guid) {
     wchar_t text[40] = {};
@@ -13,12 +40,11 @@ std::wstring Braced(REFGUID guid) {
 const std::wstring ClassKey = L"CLSID\\" + Braced(CLSID_Quorvel);
 const std::wstring LibraryKey = L"TypeLib\\" + Braced(LIBID_Quorvel6Lib) + L"\\1.0";
 const std::wstring LibraryPathKey = LibraryKey + (sizeof(void*) == 8 ? L"\\0\\win64" : L"\\0\\win32");
+const std::wstring InterfaceKey = L"Interface\\" + Braced(IID_IQuorvel);
 
 bool KeyExists(HKEY root, const std::wstring& path, REGSAM view) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
+    RegKey key;
+    return RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, key.Put()) == ERROR_SUCCESS;
 }
 
 std::optional<std::wstring> ReadString(HKEY root, const std::wstring& path, const wchar_t* name) {
@@ -33,36 +59,19 @@ std::optional<std::wstring> ReadString(HKEY root, const std::wstring& path, cons
 }
 
 void ExpectClassEntries(HKEY root, const std::wstring& modulePath) {
-    const std::wstring clsid = Braced(CLSID_Quorvel);
-    const struct {
-        std::wstring key;
-        const wchar_t* name;
-        std::wstring value;
-    } expected[] = {
-        {L"Mirabo.Kalvor6.6", L"", L"Mirabo Kalvor Object 6.0"},
-        {L"Mirabo.Kalvor6.6\\CLSID", L"", clsid},
-        {L"Mirabo.Kalvor6", L"", L"Mirabo Kalvor Object 6.0"},
-        {L"Mirabo.Kalvor6\\CLSID", L"", clsid},
-        {L"Mirabo.Kalvor6\\CurVer", L"", L"Mirabo.Kalvor6.6"},
-        {ClassKey, L"", L"Mirabo Kalvor Object 6.0"},
-        {ClassKey + L"\\ProgID", L"", L"Mirabo.Kalvor6.6"},
-        {ClassKey + L"\\VersionIndependentProgID", L"", L"Mirabo.Kalvor6"},
-        {ClassKey + L"\\InprocServer32", L"", modulePath},
-        {ClassKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment"},
-    };
-    for (const auto& row : expected) {
+    for (const auto& row : ClassEntryValues(modulePath)) {
         EXPECT_EQ(ReadString(root, row.key, row.name), row.value) << row.key << " " << row.name;
     }
 
-    HKEY programmable = nullptr;
-    ASSERT_EQ(RegOpenKeyExW(root, (ClassKey + L"\\Programmable").c_str(), 0, KEY_READ, &programmable), ERROR_SUCCESS);
+    RegKey programmable;
+    ASSERT_EQ(RegOpenKeyExW(root, (ClassKey + L"\\Programmable").c_str(), 0, KEY_READ, programmable.Put()),
+              ERROR_SUCCESS);
     DWORD subkeys = 1, values = 1;
-    EXPECT_EQ(RegQueryInfoKeyW(programmable, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values, nullptr,
-                               nullptr, nullptr, nullptr),
+    EXPECT_EQ(RegQueryInfoKeyW(programmable.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+                               nullptr, nullptr, nullptr, nullptr),
               ERROR_SUCCESS);
     EXPECT_EQ(subkeys, 0u);
     EXPECT_EQ(values, 0u);
-    RegCloseKey(programmable);
 }
 
 void ExpectNoClassEntries(HKEY root) {
@@ -70,4 +79,25 @@ void ExpectNoClassEntries(HKEY root) {
     EXPECT_FALSE(KeyExists(root, L"Mirabo.Kalvor6"));
     EXPECT_FALSE(KeyExists(root, ClassKey));
     EXPECT_TRUE(KeyExists(root, L"CLSID"));
+}
+
+std::vector<std::wstring> MissingEntries(HKEY root, const std::wstring& modulePath) {
+    std::vector<ExpectedValue> expected = ClassEntryValues(modulePath);
+    expected.push_back({LibraryPathKey, L"", modulePath});
+    expected.push_back({InterfaceKey + L"\\TypeLib", L"", Braced(LIBID_Quorvel6Lib)});
+    std::vector<std::wstring> missing;
+    for (const auto& row : expected) {
+        if (ReadString(root, row.key, row.name) != row.value) missing.push_back(row.key + L" " + row.name);
+    }
+    if (!KeyExists(root, ClassKey + L"\\Programmable")) missing.push_back(ClassKey + L"\\Programmable");
+    return missing;
+}
+
+std::vector<std::wstring> RemainingKeys(HKEY root) {
+    std::vector<std::wstring> remaining;
+    for (const std::wstring& key : {std::wstring(L"Mirabo.Kalvor6.6"), std::wstring(L"Mirabo.Kalvor6"), ClassKey,
+                                    L"TypeLib\\" + Braced(LIBID_Quorvel6Lib), InterfaceKey}) {
+        if (KeyExists(root, key)) remaining.push_back(key);
+    }
+    return remaining;
 }

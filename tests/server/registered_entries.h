@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 std::wstring Braced(REFGUID guid);
 
@@ -12,6 +13,7 @@ extern const std::wstring ClassKey;
 extern const std::wstring LibraryKey;
 // The type library is registered for the platform of the module that registers it.
 extern const std::wstring LibraryPathKey;
+extern const std::wstring InterfaceKey;
 
 // `view` may add KEY_WOW64_32KEY or KEY_WOW64_64KEY to look into the other registry view.
 bool KeyExists(HKEY root, const std::wstring& path, REGSAM view = 0);
@@ -22,3 +24,9 @@ std::optional<std::wstring> ReadString(HKEY root, const std::wstring& path, cons
 void ExpectClassEntries(HKEY root, const std::wstring& modulePath);
 // The ProgIDs and the class key are gone; the CLSID key stays.
 void ExpectNoClassEntries(HKEY root);
+
+// What is missing or wrong, one line each, in the class entries and the type library that `modulePath`
+// registered: empty when the registration is complete.
+std::vector<std::wstring> MissingEntries(HKEY root, const std::wstring& modulePath);
+// The keys of ours that are still there: the ProgIDs, the class key, the library and the interface.
+std::vector<std::wstring> RemainingKeys(HKEY root);

@@ -6,19 +6,23 @@
 #include <oleauto.h>
 
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "com/com_ref.h"
+#include "com/module_path.h"
 #include "iquorvel.h"
 #include "registered_entries.h"
-#include "server/no_exceptions.h"
+#include "com/no_exceptions.h"
 #include "server/registration.h"
 
 namespace {
 
 std::wstring ModuleFileName(HMODULE module) {
-    wchar_t path[4096];
-    return std::wstring(path, GetModuleFileNameW(module, path, 4096));
+    std::wstring path;
+    ModulePath(module, &path);
+    return path;
 }
 
 std::wstring Folder(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\') + 1); }
@@ -29,10 +33,10 @@ class RegistrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::wstring path = L"Software\\KalvorRegistrationTest\\" + std::to_wstring(GetCurrentProcessId());
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &classes_,
-                                  nullptr),
+        ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                  classes_.Put(), nullptr),
                   ERROR_SUCCESS);
-        redirect_.emplace(classes_);
+        redirect_.emplace(classes_.Get());
         ASSERT_EQ(redirect_->Result(), S_OK);
     }
 
@@ -40,7 +44,7 @@ protected:
         for (HMODULE module : loaded_)
             FreeLibrary(module);
         redirect_.reset();
-        RegCloseKey(classes_);
+        classes_.Reset();
         RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\KalvorRegistrationTest");
         for (auto it = copies_.rbegin(); it != copies_.rend(); ++it) {
             if (!DeleteFileW(it->c_str())) RemoveDirectoryW(it->c_str());
@@ -69,7 +73,7 @@ protected:
         return true;
     }
 
-    HKEY classes_ = nullptr;
+    RegKey classes_;
     std::optional<ClassesRootRedirect> redirect_;
     std::vector<HMODULE> loaded_;
     std::vector<std::wstring> copies_;
@@ -81,7 +85,7 @@ TEST_F(RegistrationTest, RegistersAndUnregistersClassEntries) {
     ASSERT_EQ(RegisterClassEntries(module, true), S_OK);
     ASSERT_EQ(RegisterClassEntries(module, true), S_OK);
     ExpectClassEntries(HKEY_CLASSES_ROOT, ModuleFileName(module));
-    ExpectClassEntries(classes_, ModuleFileName(module));  // the redirect really moved the writes
+    ExpectClassEntries(classes_.Get(), ModuleFileName(module));  // the redirect really moved the writes
 
     EXPECT_EQ(RegisterClassEntries(module, false), S_OK);
     ExpectNoClassEntries(HKEY_CLASSES_ROOT);
@@ -95,22 +99,29 @@ TEST_F(RegistrationTest, UnregisteringWhatWasNeverRegistered) {
     EXPECT_EQ(RegisterClassEntries(module, false), S_OK);
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, L"Mirabo.Kalvor6"));
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, L"CLSID"));
-    UnregisterTypeLibrary();
+    EXPECT_EQ(UnregisterTypeLibrary(module), S_OK);  // nothing to remove is no failure
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, L"TypeLib"));
 }
 
 TEST_F(RegistrationTest, RegistersUnderAnotherRoot) {
     HMODULE module = Load(L"registration_fixture.dll");
     ASSERT_TRUE(module);
-    HKEY other = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(classes_, L"OtherRoot", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &other, nullptr),
-              ERROR_SUCCESS);
-    ASSERT_EQ(RegisterClassEntries(module, true, other), S_OK);
-    ExpectClassEntries(other, ModuleFileName(module));
-    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, L"Mirabo.Kalvor6"));
-    EXPECT_EQ(RegisterClassEntries(module, false, other), S_OK);
-    ExpectNoClassEntries(other);
-    RegCloseKey(other);
+    RegKey other;
+    ASSERT_EQ(
+        RegCreateKeyExW(classes_.Get(), L"OtherRoot", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, other.Put(), nullptr),
+        ERROR_SUCCESS);
+    {
+        const ClassesRootRedirect redirect(other.Get());
+        ASSERT_EQ(redirect.Result(), S_OK);
+        ASSERT_EQ(RegisterClassEntries(module, true), S_OK);
+    }
+    ExpectClassEntries(other.Get(), ModuleFileName(module));
+    EXPECT_FALSE(KeyExists(classes_.Get(), L"Mirabo.Kalvor6"));
+    {
+        const ClassesRootRedirect redirect(other.Get());
+        EXPECT_EQ(RegisterClassEntries(module, false), S_OK);
+    }
+    ExpectNoClassEntries(other.Get());
 }
 
 TEST_F(RegistrationTest, ModuleWithoutScriptOrTypeLibrary) {
@@ -129,13 +140,13 @@ TEST_F(RegistrationTest, RegistersAndUnregistersEmbeddedTypeLibrary) {
     ASSERT_EQ(RegisterTypeLibrary(module), S_OK);
     EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, LibraryPathKey), path);
     EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, LibraryKey + L"\\HELPDIR"), Folder(path));
-    EXPECT_TRUE(KeyExists(classes_, LibraryKey));
+    EXPECT_TRUE(KeyExists(classes_.Get(), LibraryKey));
 
-    ITypeLib* library = nullptr;
-    ASSERT_EQ(LoadRegTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, &library), S_OK);
-    library->Release();
+    ComRef<ITypeLib> library;
+    ASSERT_EQ(LoadRegTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, library.Put()), S_OK);
+    library.Reset();
 
-    EXPECT_EQ(UnregisterTypeLibrary(), S_OK);
+    EXPECT_EQ(UnregisterTypeLibrary(module), S_OK);
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, LibraryKey));
 }
 
@@ -152,7 +163,7 @@ TEST_F(RegistrationTest, FallsBackToTypeLibraryBesideTheModule) {
     ASSERT_EQ(RegisterTypeLibrary(loaded), S_OK);
     EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, LibraryPathKey), folder + L"kalvor60module.tlb");
     EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, LibraryKey + L"\\HELPDIR"), folder);
-    EXPECT_EQ(UnregisterTypeLibrary(), S_OK);
+    EXPECT_EQ(UnregisterTypeLibrary(loaded), S_OK);
 }
 
 TEST_F(RegistrationTest, PathWithApostropheBracesPercentAndNonAnsiCharacters) {
@@ -172,7 +183,7 @@ TEST_F(RegistrationTest, PathWithApostropheBracesPercentAndNonAnsiCharacters) {
 
     EXPECT_EQ(RegisterClassEntries(loaded, false), S_OK);
     ExpectNoClassEntries(HKEY_CLASSES_ROOT);
-    EXPECT_EQ(UnregisterTypeLibrary(), S_OK);
+    EXPECT_EQ(UnregisterTypeLibrary(loaded), S_OK);
 }
 
 TEST_F(RegistrationTest, PathLongerThanMaxPathRegistersClassEntriesInFull) {
@@ -195,6 +206,69 @@ TEST_F(RegistrationTest, PathLongerThanMaxPathRegistersClassEntriesInFull) {
     // The type library loader cannot take such a path; it is refused, not truncated.
     EXPECT_EQ(RegisterTypeLibrary(loaded), HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE));
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, LibraryKey));
+}
+
+// Unregistration after the registered file has gone (the DLL was moved): the library is still removed
+// when this module carries it, and a module that cannot re-register it reports that it could not.
+TEST_F(RegistrationTest, UnregistersATypeLibraryWhoseFileIsGone) {
+    const std::wstring gone = MakeFolder(L"kalvor gone") + L"kalvor60.dll";
+    ASSERT_TRUE(CopyFileW(L"registration_fixture.dll", gone.c_str(), FALSE));
+    HMODULE first = LoadLibraryW(gone.c_str());
+    ASSERT_TRUE(first);
+    const HRESULT registered = RegisterTypeLibrary(first);
+    FreeLibrary(first);
+    ASSERT_EQ(registered, S_OK);
+    ASSERT_TRUE(DeleteFileW(gone.c_str()));
+    ASSERT_TRUE(KeyExists(HKEY_CLASSES_ROOT, InterfaceKey));
+
+    HMODULE withoutLibrary = Load(L"registration_fixture_script_only.dll");
+    ASSERT_TRUE(withoutLibrary);
+    EXPECT_TRUE(FAILED(UnregisterTypeLibrary(withoutLibrary)));
+    EXPECT_EQ(ReadString(HKEY_CLASSES_ROOT, LibraryPathKey), gone);
+
+    HMODULE withLibrary = Load(L"registration_fixture.dll");
+    ASSERT_TRUE(withLibrary);
+    EXPECT_EQ(UnregisterTypeLibrary(withLibrary), S_OK);
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, L"TypeLib\\" + Braced(LIBID_Quorvel6Lib)));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, InterfaceKey));
+    EXPECT_EQ(UnregisterTypeLibrary(withLibrary), S_OK);
+}
+
+// What another registration does with the lock decides how long this one waits and what it answers.
+enum class Holder { Keeps, Releases, Dies };
+
+TEST(RegistrationLock, WaitsForTheHolderAndTakesOverFromOneThatDied) {
+    static const struct {
+        Holder holder;
+        HRESULT expected;
+    } cases[] = {
+        {Holder::Keeps, HRESULT_FROM_WIN32(ERROR_TIMEOUT)},
+        {Holder::Releases, S_OK},
+        {Holder::Dies, S_OK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.holder));
+        HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        std::thread holder([&] {
+            HANDLE mutex = OpenRegistrationMutex();
+            WaitForSingleObject(mutex, INFINITE);
+            SetEvent(held);
+            if (c.holder == Holder::Keeps) WaitForSingleObject(done, INFINITE);
+            if (c.holder == Holder::Releases) Sleep(200);
+            if (c.holder != Holder::Dies) ReleaseMutex(mutex);
+            CloseHandle(mutex);  // a thread that ends still owning the mutex abandons it
+        });
+        ASSERT_EQ(WaitForSingleObject(held, 10000), WAIT_OBJECT_0);
+        {
+            const RegistrationLock lock(c.holder == Holder::Keeps ? 300 : 10000);
+            EXPECT_EQ(lock.Result(), c.expected);
+            SetEvent(done);
+        }
+        holder.join();
+        CloseHandle(done);
+        CloseHandle(held);
+    }
 }
 
 TEST(WithoutExceptions, RunningOutOfMemoryBecomesAResult) {

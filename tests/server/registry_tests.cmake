@@ -19,10 +19,10 @@ if(WIN32)
   set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/registration_fixture.rc PROPERTIES OBJECT_DEPENDS
     "${KALVOR_TYPELIB};${KALVOR_REGISTRY_SCRIPT_DIR}/kalvor60.rgs")
 
-  # Reads the class entries back; also used by the per-user registration test.
+  # Reads the class entries back; also used by the tests of the registration exports.
   add_library(kalvor_registered_entries STATIC ${CMAKE_CURRENT_LIST_DIR}/registered_entries.cpp)
   target_include_directories(kalvor_registered_entries PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-  target_link_libraries(kalvor_registered_entries PUBLIC GTest::gtest kalvor_interface advapi32 ole32)
+  target_link_libraries(kalvor_registered_entries PUBLIC GTest::gtest kalvor_interface kalvor_registration advapi32 ole32)
 
   kalvor_add_test(registration_tests ${CMAKE_CURRENT_LIST_DIR}/registration_test.cpp)
   target_link_libraries(registration_tests PRIVATE kalvor_registration kalvor_registered_entries)

@@ -5,11 +5,15 @@
 
 #include <string>
 
-// The full path of `name` in this program's folder.
+#include "com/module_path.h"
+
+// The full path of `name` in this program's folder, in the ANSI code page that callers pass it on in.
 inline std::string BesideThisProgram(const char* name) {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder = path;
-    folder.erase(folder.find_last_of('\\') + 1);
+    std::wstring path;
+    ModulePath(nullptr, &path);
+    path.erase(path.find_last_of(L'\\') + 1);
+    const int size = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string folder(static_cast<size_t>(size > 0 ? size - 1 : 0), '\0');
+    WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, folder.data(), size, nullptr, nullptr);
     return folder + name;
 }

@@ -1,5 +1,6 @@
-// The exports run C++ that allocates (paths, the registry script); no exception may cross into the
-// caller, so running out of memory becomes the HRESULT a COM caller expects.
+// The registration exports and members such as Version run C++ that allocates (paths, the registry
+// script); no exception may cross into the caller, so running out of memory becomes the HRESULT a COM
+// caller expects.
 #pragma once
 
 #include <windows.h>
