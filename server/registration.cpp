@@ -105,12 +105,17 @@ bool TypeLibraryRegistered() {
 
 HRESULT RemoveTypeLibrary(HMODULE module) {
     if (!TypeLibraryRegistered()) return S_OK;
-    if (SUCCEEDED(UnRegisterTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, Platform))) return S_OK;
-    // The platform reads the registered file to learn which interfaces to remove, and gives up when it
-    // is gone (TYPE_E_INVALIDSTATE): point the registration at this module, which carries the same library.
-    const HRESULT hr = TypeLibrary(module);
-    if (FAILED(hr)) return hr;
-    return UnRegisterTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, Platform);
+    if (FAILED(UnRegisterTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, Platform))) {
+        // The platform reads the registered file to learn which interfaces to remove, and gives up when
+        // it is gone (TYPE_E_INVALIDSTATE): point the registration at this module, which carries the same
+        // library, and remove it from there.
+        HRESULT hr = TypeLibrary(module);
+        if (FAILED(hr)) return hr;
+        hr = UnRegisterTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, Platform);
+        if (FAILED(hr)) return hr;
+    }
+    // What counts is that the entry is gone, whatever the call answered.
+    return TypeLibraryRegistered() ? TYPE_E_REGISTRYACCESS : S_OK;
 }
 
 // "<namespace>Quorvel registration {CLSID}", built without allocating.

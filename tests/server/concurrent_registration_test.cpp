@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,11 @@ struct Race {
     int unregistering;
     int rounds;
 };
+
+void PrintTo(const Race& race, std::ostream* out) {
+    *out << race.registering << " registering and " << race.unregistering << " unregistering, " << race.rounds
+         << " rounds";
+}
 
 std::wstring ChildProgram() {
     std::wstring path;

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "child_process.h"
 #include "dll_under_test.h"
@@ -18,6 +20,10 @@ struct Installation {
     const wchar_t* unregisterSwitches;
     bool perUser;  // the entries live under HKEY_CURRENT_USER\Software\Classes
 };
+
+void PrintTo(const Installation& installation, std::ostream* out) {
+    *out << (installation.perUser ? "per user" : "machine-wide");
+}
 
 class MovedDllTest : public ::testing::TestWithParam<Installation> {
 protected:
