@@ -8,6 +8,8 @@ template <class T>
 class ComRef {
 public:
     ComRef() = default;
+    // Takes over a reference that the caller already holds.
+    explicit ComRef(T* owned) : pointer_(owned) {}
     ~ComRef() { Reset(); }
     ComRef(const ComRef&) = delete;
     ComRef& operator=(const ComRef&) = delete;

@@ -1,4 +1,4 @@
-// What the C++ examples hold for the length of a scope: the COM apartment, a VARIANT, an interface pointer.
+// What the C++ examples hold for the length of a scope: the COM apartment and a VARIANT.
 #pragma once
 
 #include <windows.h>
@@ -19,16 +19,4 @@ struct Variant {
     ~Variant() { VariantClear(&v); }
     Variant(const Variant&) = delete;
     Variant& operator=(const Variant&) = delete;
-};
-
-// Releases the interface pointer it holds when it goes.
-template <class T>
-struct Owned {
-    T* p = nullptr;
-    Owned() = default;
-    ~Owned() {
-        if (p) p->Release();
-    }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
 };

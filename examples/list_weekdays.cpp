@@ -11,7 +11,8 @@
 #include <cstring>
 #include <string>
 
-#include "com_scope.h"
+#include "com/com_ref.h"
+#include "examples/com_scope.h"
 #include "iquorvel.h"
 
 namespace {
@@ -47,11 +48,10 @@ int main(int argc, char** argv) {
 
     ComApartment com;
     if (FAILED(com.hr)) return Fail("CoInitialize", com.hr);
-    Owned<IQuorvel> object;
-    HRESULT hr = CoCreateInstance(CLSID_Quorvel, nullptr, CLSCTX_INPROC_SERVER, IID_IQuorvel,
-                                  reinterpret_cast<void**>(&object.p));
+    ComRef<IQuorvel> object;
+    HRESULT hr = CoCreateInstance(CLSID_Quorvel, nullptr, CLSCTX_INPROC_SERVER, IID_IQuorvel, object.PutVoid());
     if (FAILED(hr)) return Fail("CoCreateInstance of Mirabo.Kalvor6 (is kalvor60.dll registered?)", hr);
-    IQuorvel* q = object.p;
+    IQuorvel* q = object.Get();
 
     if (argc > 1) {
         Variant text;

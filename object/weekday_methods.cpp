@@ -1,6 +1,8 @@
 // Weekday steps, the time since midnight, and the list of one weekday's dates in a range.
 #include "object/quorvel.h"
 
+#include "com/com_ref.h"
+
 #include <utility>
 
 using namespace kalvor;
@@ -145,21 +147,21 @@ HRESULT CQuorvel::EnumWeekdays(VARIANT StartDate, VARIANT EndDate, VARIANT* Arra
     }
     // Counted first, so that the array is allocated once at its final size and nothing else is.
     SAFEARRAYBOUND bound{static_cast<ULONG>(kept), 0};
-    SAFEARRAY* dates = SafeArrayCreate(VT_DATE, 1, &bound);
+    SafeArrayRef dates(SafeArrayCreate(VT_DATE, 1, &bound));
     if (!dates) {
         return E_OUTOFMEMORY;
     }
-    double* cells = nullptr;
-    const HRESULT accessed = SafeArrayAccessData(dates, reinterpret_cast<void**>(&cells));
-    if (FAILED(accessed)) {
-        SafeArrayDestroy(dates);
-        return accessed;
+    {
+        const SafeArrayData<double> cells(dates.Get());
+        if (FAILED(cells.Result())) {
+            return cells.Result();
+        }
+        double* cell = cells.Cells();
+        VisitSelectedDays(first, last, WeekOfMonth, [&cell](DayNumber d) { *cell++ = SerialFromDay(d); });
     }
-    VisitSelectedDays(first, last, WeekOfMonth, [&cells](DayNumber d) { *cells++ = SerialFromDay(d); });
-    SafeArrayUnaccessData(dates);
     VariantInit(Array);
     V_VT(Array) = VT_ARRAY | VT_DATE;
-    V_ARRAY(Array) = dates;
+    V_ARRAY(Array) = dates.Detach();
     *Count = kept;
     return S_OK;
 }

@@ -5,8 +5,10 @@
 HRESULT CQuorvelAggregate::Create(QuorvelHost& host, IUnknown* outer, REFIID riid, void** ppv) {
     auto* aggregate = new (std::nothrow) CQuorvelAggregate(host, outer);
     if (!aggregate) return E_OUTOFMEMORY;
+    // The creator's reference goes after the lookup: the caller's remains, or the failed lookup's
+    // aggregate is destroyed.
     const HRESULT hr = aggregate->QueryInterface(riid, ppv);
-    if (FAILED(hr)) delete aggregate;
+    aggregate->Release();
     return hr;
 }
 

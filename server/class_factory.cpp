@@ -59,7 +59,9 @@ STDMETHODIMP CQuorvelFactory::LockServer(BOOL lock) {
 HRESULT CreateQuorvelFactory(InstanceCreator createInstance, REFIID riid, void** ppv) {
     auto* factory = new (std::nothrow) CQuorvelFactory(createInstance);
     if (!factory) return E_OUTOFMEMORY;
+    // The creator's reference goes after the lookup: the caller's remains, or the failed lookup's
+    // object is destroyed.
     const HRESULT hr = factory->QueryInterface(riid, ppv);
-    if (FAILED(hr)) delete factory;
+    factory->Release();
     return hr;
 }

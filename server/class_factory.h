@@ -19,7 +19,7 @@ public:
     STDMETHODIMP LockServer(BOOL lock) override;
 
 private:
-    volatile LONG count_ = 0;
+    volatile LONG count_ = 1;  // the creator's reference
     InstanceCreator createInstance_;
     CRITICAL_SECTION countLock_;
 };

@@ -14,7 +14,7 @@ target_include_directories(kalvor60 PRIVATE
 target_compile_definitions(kalvor60 PRIVATE
   KALVOR_VERSION_MAJOR=${PROJECT_VERSION_MAJOR} KALVOR_VERSION_MINOR=${PROJECT_VERSION_MINOR}
   KALVOR_VERSION_PATCH=${PROJECT_VERSION_PATCH} KALVOR_VERSION_TWEAK=${PROJECT_VERSION_TWEAK})
-target_link_libraries(kalvor60 PRIVATE kalvor_object kalvor_registration kalvor_interface ole32 oleaut32 uuid)
+target_link_libraries(kalvor60 PRIVATE kalvor_object kalvor_com kalvor_registration kalvor_interface ole32 oleaut32 uuid)
 # The resource script embeds these files; rebuild it when they change.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/kalvor60.rc PROPERTIES OBJECT_DEPENDS
   "${KALVOR_TYPELIB};${KALVOR_REGISTRY_SCRIPT_DIR}/kalvor60.rgs;${PROJECT_SOURCE_DIR}/about/about.rc")

@@ -1,5 +1,6 @@
 #include "server/server_module.h"
 
+#include "com/com_ref.h"
 #include "server/class_factory.h"
 #include "server/object_host.h"
 #include "server/registration.h"
@@ -31,10 +32,8 @@ void CServerModule::Attach(HINSTANCE instance) {
 
 void CServerModule::Detach() {
     for (ClassRow* row = classTable_; row->clsid; ++row) {
-        if (row->classObject) {
-            row->classObject->Release();
-            row->classObject = nullptr;
-        }
+        const ComRef<IUnknown> cached(row->classObject);
+        row->classObject = nullptr;
     }
     DeleteCriticalSection(&classObjectLock_);
     DeleteCriticalSection(&typeInfoLock_);
@@ -53,9 +52,9 @@ HRESULT CServerModule::GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) 
         // Checked again under the lock so that concurrent first requests make one class object.
         const SectionGuard guard(classObjectLock_);
         if (!row->classObject) {
-            void* created = nullptr;
-            hr = row->createClassObject(row->createInstance, IID_IUnknown, &created);
-            if (SUCCEEDED(hr)) row->classObject = static_cast<IUnknown*>(created);
+            ComRef<IUnknown> created;
+            hr = row->createClassObject(row->createInstance, IID_IUnknown, created.PutVoid());
+            if (SUCCEEDED(hr)) row->classObject = created.Detach();
         }
     }
     if (!row->classObject) return hr;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "com/com_ref.h"
 #include "object/quorvel.h"
 #include "seconds.h"
 #include "variant_args.h"
@@ -51,7 +52,8 @@ constexpr LONG kAllFridays = 516558;
 
 int main() {
     BenchHost host;
-    IQuorvel* q = new CQuorvel(host);
+    const ComRef<IQuorvel> owner(new CQuorvel(host));
+    IQuorvel* q = owner.Get();
     q->put_Value(DateArg(37756.5));
 
     // The largest list first, while the process peak still reflects only this call.
@@ -105,6 +107,5 @@ int main() {
         q->Match(DateArg(37756.25), DateArg(37000.5 + (i & 1023)), &matched);
         return static_cast<LONG>(matched);
     });
-    q->Release();
     return 0;
 }

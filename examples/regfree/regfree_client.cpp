@@ -10,7 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "com_scope.h"
+#include "com/com_ref.h"
+#include "examples/com_scope.h"
 #include "iquorvel.h"
 
 namespace {
@@ -117,17 +118,17 @@ int main(int argc, char** argv) {
     HRESULT hr = CLSIDFromProgID(L"Mirabo.Kalvor6", &clsid);
     if (FAILED(hr))
         return Fail("CLSIDFromProgID of Mirabo.Kalvor6 (is Mirabo.Kalvor6.manifest beside this program?)", hr);
-    Owned<IQuorvel> object;
-    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IQuorvel, reinterpret_cast<void**>(&object.p));
+    ComRef<IQuorvel> object;
+    hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IQuorvel, object.PutVoid());
     if (FAILED(hr)) return Fail("CoCreateInstance", hr);
 
     Facts early, late;
-    if (FAILED(hr = EarlyBound(object.p, date.v, &early))) return Fail("the early-bound calls", hr);
+    if (FAILED(hr = EarlyBound(object.Get(), date.v, &early))) return Fail("the early-bound calls", hr);
     Print("early-bound:", early);
-    Owned<IDispatch> dispatch;
-    if (FAILED(hr = object.p->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch.p))))
+    ComRef<IDispatch> dispatch;
+    if (FAILED(hr = object.Get()->QueryInterface(IID_IDispatch, dispatch.PutVoid())))
         return Fail("QueryInterface for IDispatch", hr);
-    if (FAILED(hr = LateBound(dispatch.p, date.v, &late))) return Fail("the late-bound calls", hr);
+    if (FAILED(hr = LateBound(dispatch.Get(), date.v, &late))) return Fail("the late-bound calls", hr);
     Print("late-bound:", late);
     return 0;
 }

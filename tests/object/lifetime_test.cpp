@@ -85,13 +85,11 @@ TEST_F(ObjectTest, DispatchGoesThroughTheTypeLibrary) {
     EXPECT_EQ(q->GetTypeInfoCount(nullptr), E_POINTER);
     EXPECT_EQ(q->GetTypeInfo(0, 0, nullptr), E_POINTER);
 
-    ITypeInfo* first = nullptr;
-    ITypeInfo* other = nullptr;
-    ASSERT_EQ(q->GetTypeInfo(0, 0, &first), S_OK);
-    ASSERT_EQ(q->GetTypeInfo(5, 0, &other), S_OK);
-    EXPECT_EQ(first, other);
-    first->Release();
-    other->Release();
+    ComRef<ITypeInfo> first;
+    ComRef<ITypeInfo> other;
+    ASSERT_EQ(q->GetTypeInfo(0, 0, first.Put()), S_OK);
+    ASSERT_EQ(q->GetTypeInfo(5, 0, other.Put()), S_OK);
+    EXPECT_EQ(first.Get(), other.Get());
 
     static const struct {
         const wchar_t* name;
@@ -122,8 +120,8 @@ TEST_F(ObjectTest, DispatchGoesThroughTheTypeLibrary) {
 
     // The value parameter of a put accessor has no name of its own (the dispatch description lists the
     // seven IUnknown and IDispatch members first, so the Value put is its ninth function).
-    ITypeInfo* info = nullptr;
-    ASSERT_EQ(q->GetTypeInfo(0, 0, &info), S_OK);
+    ComRef<ITypeInfo> info;
+    ASSERT_EQ(q->GetTypeInfo(0, 0, info.Put()), S_OK);
     FUNCDESC* putDesc = nullptr;
     ASSERT_EQ(info->GetFuncDesc(8, &putDesc), S_OK);
     EXPECT_EQ(putDesc->invkind, INVOKE_PROPERTYPUT);
@@ -136,7 +134,6 @@ TEST_F(ObjectTest, DispatchGoesThroughTheTypeLibrary) {
         SysFreeString(name);
     }
     info->ReleaseFuncDesc(putDesc);
-    info->Release();
 
     // A member failure surfaces as an exception carrying the member's code.
     VARIANT badMonth = I4Arg(13);

@@ -31,11 +31,11 @@ TEST(ObjectLocale, StartOfWeekDefaultsToTheLocalesFirstWeekday) {
     } cases[] = {{L"6", qrvSunday}, {L"0", qrvMonday}, {L"5", qrvSaturday}};
     TestHost host;
     for (const auto& row : cases) {
-        IQuorvel* q = nullptr;
+        ComRef<IQuorvel> q;
         {
             PinnedFirstWeekday pin(row.digit);
             ASSERT_TRUE(pin.Pinned());
-            q = new CQuorvel(host);
+            *q.Put() = new CQuorvel(host);
         }
         LONG startOfWeek = -1;
         EXPECT_EQ(q->get_StartOfWeek(reinterpret_cast<qrvWeekdayConst*>(&startOfWeek)), S_OK);
@@ -45,7 +45,6 @@ TEST(ObjectLocale, StartOfWeekDefaultsToTheLocalesFirstWeekday) {
         short first = 0;
         ASSERT_EQ(q->get_MonthTable(0, &first), S_OK);
         EXPECT_EQ(first, row.startOfWeek == qrvMonday ? 1 : row.startOfWeek == qrvSunday ? 31 : 30) << row.digit;
-        q->Release();
     }
 }
 

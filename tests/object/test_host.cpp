@@ -5,30 +5,23 @@
 #include "com/module_path.h"
 #include "iquorvel.h"
 
-TestHost::~TestHost() {
-    if (info_) {
-        info_->Release();
-    }
-}
-
 HRESULT TestHost::FetchTypeInfo(LCID, ITypeInfo** ppTInfo) {
     *ppTInfo = nullptr;
     if (!info_) {
         std::wstring path;
         ModulePath(nullptr, &path);
         path.replace(path.find_last_of(L'\\') + 1, std::wstring::npos, L"quorvel.tlb");
-        ITypeLib* library = nullptr;
-        HRESULT hr = LoadTypeLibEx(path.c_str(), REGKIND_NONE, &library);
+        ComRef<ITypeLib> library;
+        HRESULT hr = LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.Put());
         if (FAILED(hr)) {
             return hr;
         }
-        hr = library->GetTypeInfoOfGuid(IID_IQuorvel, &info_);
-        library->Release();
+        hr = library->GetTypeInfoOfGuid(IID_IQuorvel, info_.Put());
         if (FAILED(hr)) {
             return hr;
         }
     }
     info_->AddRef();
-    *ppTInfo = info_;
+    *ppTInfo = info_.Get();
     return S_OK;
 }

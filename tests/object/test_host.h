@@ -2,11 +2,11 @@
 // quorvel.tlb copied next to the test program.
 #pragma once
 
+#include "com/com_ref.h"
 #include "object/quorvel_host.h"
 
 class TestHost final : public QuorvelHost {
 public:
-    ~TestHost();
     void ObjectCreated() override { ++created_; }
     void ObjectDestroyed() override { ++destroyed_; }
     HRESULT FetchTypeInfo(LCID lcid, ITypeInfo** ppTInfo) override;
@@ -17,5 +17,5 @@ public:
 private:
     int created_ = 0;
     int destroyed_ = 0;
-    ITypeInfo* info_ = nullptr;
+    ComRef<ITypeInfo> info_;
 };

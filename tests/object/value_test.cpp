@@ -8,7 +8,7 @@ namespace {
 TEST_F(ObjectTest, NewObjectHoldsNowToTheSecondAndTheDefaultSettings) {
     SYSTEMTIME before;
     GetLocalTime(&before);
-    IQuorvel* fresh = new CQuorvel(host);
+    const ComRef<IQuorvel> fresh(new CQuorvel(host));
     SYSTEMTIME after;
     GetLocalTime(&after);
     VARIANT value;
@@ -36,7 +36,6 @@ TEST_F(ObjectTest, NewObjectHoldsNowToTheSecondAndTheDefaultSettings) {
     EXPECT_EQ(hour12, qrvHour0As12);
     EXPECT_EQ(fresh->get_MidnightMode(&midnight), S_OK);
     EXPECT_EQ(midnight, qrvMidnightAs0);
-    fresh->Release();
 }
 
 // Value put, then what Value, DateSerial and TimeSerial read back.
@@ -152,12 +151,11 @@ struct RecordingQuorvel : CQuorvel {
 TEST(ObjectParts, PuttingAPartToNullGoesThroughTheValueOfTheInterface) {
     TestHost host;
     auto* object = new RecordingQuorvel(host);
-    IQuorvel* q = object;
+    const ComRef<IQuorvel> q(object);
     EXPECT_EQ(q->put_DateSerial(NullArg()), S_OK);
     EXPECT_EQ(q->put_TimeSerial(NullArg()), S_OK);
     EXPECT_EQ(q->put_TimeSerial(DateArg(0.5)), S_OK);
     EXPECT_EQ(object->valuePuts, 2);
-    q->Release();
 }
 
 TEST_F(ObjectTest, ValueAcceptsDatesNumbersAndDayCountsAndRejectsTheRest) {
