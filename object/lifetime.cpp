@@ -57,6 +57,8 @@ HRESULT CQuorvel::QueryInterface(REFIID riid, void** ppv) {
     return InternalQueryInterface(riid, ppv);
 }
 
+// A plain count, not an interlocked one: the class is registered apartment-threaded, so each object is
+// called only on the one thread of the apartment that created it. Only the class object is shared.
 ULONG CQuorvel::AddRef() {
     if (outer_) {
         return outer_->AddRef();

@@ -21,6 +21,6 @@ private:
     CQuorvelAggregate(QuorvelHost& host, IUnknown* outer) : inner_(host, outer) {}
     ~CQuorvelAggregate() = default;
 
-    LONG count_ = 1;  // the creator's reference
+    LONG count_ = 1;  // the creator's reference; plain, as the inner object's (apartment-threaded)
     CQuorvel inner_;
 };

@@ -25,15 +25,14 @@ void CServerModule::Attach(HINSTANCE instance) {
     classTable_ = classTable;
     lockCount_ = 0;
     for (ClassRow* row = classTable_; row->clsid; ++row)
-        row->classObject = nullptr;
+        row->classObject.store(nullptr, std::memory_order_relaxed);
     InitializeCriticalSection(&typeInfoLock_);
     InitializeCriticalSection(&classObjectLock_);
 }
 
 void CServerModule::Detach() {
     for (ClassRow* row = classTable_; row->clsid; ++row) {
-        const ComRef<IUnknown> cached(row->classObject);
-        row->classObject = nullptr;
+        const ComRef<IUnknown> cached(row->classObject.exchange(nullptr));
     }
     DeleteCriticalSection(&classObjectLock_);
     DeleteCriticalSection(&typeInfoLock_);
@@ -48,17 +47,22 @@ HRESULT CServerModule::GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) 
     if (!row->clsid) return CLASS_E_CLASSNOTAVAILABLE;
 
     HRESULT hr = S_OK;
-    if (!row->classObject) {
+    IUnknown* classObject = row->classObject.load(std::memory_order_acquire);
+    if (!classObject) {
         // Checked again under the lock so that concurrent first requests make one class object.
         const SectionGuard guard(classObjectLock_);
-        if (!row->classObject) {
+        classObject = row->classObject.load(std::memory_order_relaxed);
+        if (!classObject) {
             ComRef<IUnknown> created;
             hr = row->createClassObject(row->createInstance, IID_IUnknown, created.PutVoid());
-            if (SUCCEEDED(hr)) row->classObject = created.Detach();
+            if (SUCCEEDED(hr)) {
+                classObject = created.Detach();
+                row->classObject.store(classObject, std::memory_order_release);
+            }
         }
     }
-    if (!row->classObject) return hr;
-    return row->classObject->QueryInterface(riid, ppv);
+    if (!classObject) return hr;
+    return classObject->QueryInterface(riid, ppv);
 }
 
 namespace {

@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <unknwn.h>
 
+#include <atomic>
+
 // Creates an object of the class: a null outer selects the plain form, any other the aggregated one.
 using InstanceCreator = HRESULT (*)(IUnknown* outer, REFIID riid, void** ppv);
 using ClassObjectCreator = HRESULT (*)(InstanceCreator createInstance, REFIID riid, void** ppv);
@@ -15,7 +17,9 @@ struct ClassRow {
     ClassRegistrar registerEntries;
     ClassObjectCreator createClassObject;
     InstanceCreator createInstance;
-    IUnknown* classObject;  // cached from the first request until process detach
+    // Cached from the first request until process detach. Read without the lock by every apartment, so
+    // it is published with release order after the class object is made and read with acquire order.
+    std::atomic<IUnknown*> classObject;
 };
 
 class CServerModule {

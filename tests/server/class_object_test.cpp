@@ -5,6 +5,11 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "com/com_ref.h"
 #include "dll_under_test.h"
 #include "iquorvel.h"
@@ -244,6 +249,46 @@ TEST_F(ClassObjectTest, AggregateForwardsToTheOuterObject) {
     own.Reset();
     factory.Reset();
     EXPECT_EQ(S_OK, Dll().canUnloadNow());
+}
+
+// Threads that ask for the class object at once, before anyone made it: each round loads a fresh copy
+// of the DLL (a module under another name has statics of its own), and every thread gets one and the
+// same class object.
+TEST_F(ClassObjectTest, ConcurrentFirstRequestsShareOneClassObject) {
+    constexpr int Threads = 8;
+    constexpr int Rounds = 20;
+    wchar_t folder[MAX_PATH];
+    ASSERT_NE(0u, GetTempPathW(MAX_PATH, folder));
+    const std::wstring copy = std::wstring(folder) + L"kalvor60_first_request.dll";
+    ASSERT_TRUE(CopyFileW(DllPath().c_str(), copy.c_str(), FALSE));
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE(round);
+        const DllExports fresh = LoadDll(copy.c_str());
+        ASSERT_NE(nullptr, fresh.getClassObject);
+
+        std::atomic<int> ready{0};
+        std::vector<ComRef<IClassFactory>> factories(Threads);
+        std::vector<HRESULT> results(Threads, E_UNEXPECTED);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < Threads; ++t) {
+            threads.emplace_back([&, t] {
+                ++ready;
+                while (ready < Threads)
+                    std::this_thread::yield();
+                results[t] = fresh.getClassObject(CLSID_Quorvel, IID_IClassFactory, factories[t].PutVoid());
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        for (int t = 0; t < Threads; ++t) {
+            EXPECT_EQ(S_OK, results[t]) << "thread " << t;
+            EXPECT_EQ(factories[0].Get(), factories[t].Get()) << "thread " << t;
+        }
+        factories.clear();
+        EXPECT_EQ(S_OK, fresh.canUnloadNow());
+        FreeLibrary(fresh.module);
+    }
+    EXPECT_TRUE(DeleteFileW(copy.c_str()));
 }
 
 }  // namespace

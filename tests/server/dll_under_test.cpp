@@ -9,24 +9,26 @@ std::wstring DllPath() {
     return path;
 }
 
+DllExports LoadDll(const wchar_t* path) {
+    DllExports loaded;
+    HMODULE module = LoadLibraryW(path);
+    if (!module) return loaded;
+    loaded.module = module;
+    loaded.canUnloadNow = reinterpret_cast<decltype(loaded.canUnloadNow)>(
+        reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
+    loaded.getClassObject = reinterpret_cast<decltype(loaded.getClassObject)>(
+        reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
+    loaded.registerServer = reinterpret_cast<decltype(loaded.registerServer)>(
+        reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+    loaded.unregisterServer = reinterpret_cast<decltype(loaded.unregisterServer)>(
+        reinterpret_cast<void*>(GetProcAddress(module, "DllUnregisterServer")));
+    loaded.install =
+        reinterpret_cast<decltype(loaded.install)>(reinterpret_cast<void*>(GetProcAddress(module, "DllInstall")));
+    return loaded;
+}
+
 const DllExports& Dll() {
-    static const DllExports exports = [] {
-        DllExports loaded;
-        HMODULE module = LoadLibraryW(DllPath().c_str());
-        if (!module) return loaded;
-        loaded.module = module;
-        loaded.canUnloadNow = reinterpret_cast<decltype(loaded.canUnloadNow)>(
-            reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
-        loaded.getClassObject = reinterpret_cast<decltype(loaded.getClassObject)>(
-            reinterpret_cast<void*>(GetProcAddress(module, "DllGetClassObject")));
-        loaded.registerServer = reinterpret_cast<decltype(loaded.registerServer)>(
-            reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
-        loaded.unregisterServer = reinterpret_cast<decltype(loaded.unregisterServer)>(
-            reinterpret_cast<void*>(GetProcAddress(module, "DllUnregisterServer")));
-        loaded.install =
-            reinterpret_cast<decltype(loaded.install)>(reinterpret_cast<void*>(GetProcAddress(module, "DllInstall")));
-        return loaded;
-    }();
+    static const DllExports exports = LoadDll(DllPath().c_str());
     return exports;
 }
 

@@ -16,6 +16,8 @@ struct DllExports {
 
 // The DLL's full Windows path.
 std::wstring DllPath();
+// Loads the DLL at path and finds its exports; every member is null when it cannot be loaded.
+DllExports LoadDll(const wchar_t* path);
 // Loads the DLL on the first call; every member is null when it cannot be loaded.
 const DllExports& Dll();
 std::string Narrow(const wchar_t* text);
