@@ -44,7 +44,17 @@ enum class PeriodKind : int16_t { Year = 0, Half = 1, Quarter = 2, Month = 3, Da
 
 // Period selectors of PeriodBounds and WeeksInPeriod (the values of qrvPeriodsConst).
 inline constexpr int16_t PeriodYear = 0;
+inline constexpr int16_t PeriodFirstHalf = 1;
+inline constexpr int16_t PeriodSecondHalf = 2;
+inline constexpr int16_t PeriodFirstQuarter = 3;
+inline constexpr int16_t PeriodSecondQuarter = 4;
+inline constexpr int16_t PeriodThirdQuarter = 5;
+inline constexpr int16_t PeriodFourthQuarter = 6;
 inline constexpr int16_t PeriodMonth = 7;
+
+// The selector of half 1..2 and of quarter 1..4, as PeriodOfDay numbers them.
+constexpr int16_t HalfPeriod(int16_t half) { return static_cast<int16_t>(PeriodFirstHalf + half - 1); }
+constexpr int16_t QuarterPeriod(int16_t quarter) { return static_cast<int16_t>(PeriodFirstQuarter + quarter - 1); }
 
 // Containing-period selectors of DayInPeriod and WeekInPeriod (the values of qrvTypeInfoConst).
 inline constexpr int16_t InfoYear = 0;
@@ -58,6 +68,7 @@ DayNumber DayFromCivil(CivilDate date);
 bool IsLeapYear(int16_t year);
 bool IsLeapYearOfDay(DayNumber day);
 int16_t DaysInMonth(int16_t month);
+int16_t DaysInMonthOfYear(int16_t year, int16_t month);  // with the 29th of February of a leap year
 bool IsValidDay(DayNumber day);
 int32_t WeekdayOfDay(DayNumber day);  // 1 Sunday .. 7 Saturday
 ClockTime ClockFromSeconds(ClockSeconds seconds);
@@ -85,6 +96,30 @@ int16_t WeeksInPeriod(DayNumber day, int16_t period, int16_t fm, int16_t ws, boo
 // Weekday steps (weekday_steps.cpp): strictly after / before, NoDay outside 0100..9999.
 DayNumber WeekdayAfter(DayNumber day, int32_t weekday);
 DayNumber WeekdayBefore(DayNumber day, int32_t weekday);
+
+// Lists of one weekday's days (weekday_lists.cpp).
+// The selector bit of a weekday's last occurrence in its month (qrvLastWeek); bit n-1 selects the nth.
+inline constexpr int32_t LastOccurrenceBit = 32;
+
+// first..last clipped to 0100-01-01..9999-12-31, its first day moved on to the first that falls on
+// weekday (1..7): the days that a list of that weekday can hold. {NoDay, NoDay} when none is left.
+DayBounds WeekdayRange(DayNumber first, DayNumber last, int32_t weekday);
+
+// The days of a WeekdayRange, a week apart and in ascending order, that weekOfMonth selects.
+class SelectedWeekdays {
+public:
+    SelectedWeekdays(DayBounds range, int32_t weekOfMonth);
+    DayNumber Next();  // NoDay once the range is done
+
+private:
+    DayNumber day_;
+    DayNumber last_;
+    uint32_t weekOfMonth_;
+    int16_t year_;
+    int16_t month_;
+    DayNumber monthFirst_;
+    DayNumber monthLast_;
+};
 
 // Platform readers (platform_windows.cpp or platform_posix.cpp).
 DayNumber TodayDayNumber();

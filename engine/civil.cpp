@@ -17,10 +17,7 @@ constexpr int16_t MonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30
 
 // A day past the end of the month becomes its last day; a day below 1 is kept as it is.
 int32_t ClampedDay(CivilDate date) {
-    int32_t length = DaysInMonth(date.month);
-    if (date.month == 2 && IsLeapYear(date.year)) {
-        ++length;
-    }
+    const int32_t length = DaysInMonthOfYear(date.year, date.month);
     return date.day > length ? length : date.day;
 }
 
@@ -104,6 +101,10 @@ int16_t DaysInMonth(int16_t month) {
         return OtherMonthLength;
     }
     return MonthLengths[month - 1];
+}
+
+int16_t DaysInMonthOfYear(int16_t year, int16_t month) {
+    return month == 2 && IsLeapYear(year) ? int16_t{29} : DaysInMonth(month);
 }
 
 bool IsValidDay(DayNumber day) { return day >= FirstValidDay && day <= LastValidDay; }

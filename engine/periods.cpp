@@ -27,11 +27,7 @@ DayNumber LastDayOfMonth(int16_t year, int16_t month) {
     if (year > LastYear) {
         return NoDay;
     }
-    DayNumber last = DayFromCivil({year, month, DaysInMonth(month)});
-    if (month == 2 && IsLeapYearOfDay(last)) {
-        last = wrap::Add(last, 1);
-    }
-    return last;
+    return DayFromCivil({year, month, DaysInMonthOfYear(year, month)});
 }
 
 }  // namespace

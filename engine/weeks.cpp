@@ -23,8 +23,8 @@ int16_t DayInPeriod(DayNumber day, int16_t info, int16_t fm) {
     int16_t period;
     switch (info) {
         case InfoYear: period = PeriodYear; break;
-        case InfoHalf: period = PeriodOfDay(day, PeriodKind::Half, fm); break;
-        case InfoQuarter: period = wrap::Low16(PeriodOfDay(day, PeriodKind::Quarter, fm) + 2); break;
+        case InfoHalf: period = HalfPeriod(PeriodOfDay(day, PeriodKind::Half, fm)); break;
+        case InfoQuarter: period = QuarterPeriod(PeriodOfDay(day, PeriodKind::Quarter, fm)); break;
         case InfoMonth: period = PeriodMonth; break;
         default: return -1;
     }

@@ -20,14 +20,10 @@ void Require(bool condition, const char* what) {
     }
 }
 
-int16_t MonthLength(CivilDate c) {
-    return static_cast<int16_t>(DaysInMonth(c.month) + (c.month == 2 && IsLeapYear(c.year) ? 1 : 0));
-}
-
 void CheckValidDay(DayNumber day, int16_t fm, int16_t ws, int32_t weekday) {
     const CivilDate c = CivilFromDay(day);
     Require(c.year >= 100 && c.year <= 9999 && c.month >= 1 && c.month <= 12, "civil fields");
-    Require(c.day >= 1 && c.day <= MonthLength(c), "day of month");
+    Require(c.day >= 1 && c.day <= DaysInMonthOfYear(c.year, c.month), "day of month");
     Require(DayFromCivil(c) == day, "civil round trip");
     Require(PackedFromCivil(c) == c.year * 10000 + c.month * 100 + c.day, "packed date");
     const int32_t wd = WeekdayOfDay(day);
@@ -56,7 +52,7 @@ void CheckValidDay(DayNumber day, int16_t fm, int16_t ws, int32_t weekday) {
     Require(PeriodOfDay(day, PeriodKind::Day, fm) == c.day, "day period");
     Require((era == -1 && eraYear == -1) || (era >= 0 && era <= 3 && eraYear >= 1 && eraYear <= 99), "era");
 
-    const int16_t containing[4] = {PeriodYear, half, static_cast<int16_t>(quarter + 2), PeriodMonth};
+    const int16_t containing[4] = {PeriodYear, HalfPeriod(half), QuarterPeriod(quarter), PeriodMonth};
     for (int16_t info = InfoYear; info <= InfoMonth; ++info) {
         const DayBounds b = PeriodBounds(day, containing[info], fm);
         Require(b.first == NoDay || (IsValidDay(b.first) && b.first <= day), "first bound");
@@ -67,6 +63,34 @@ void CheckValidDay(DayNumber day, int16_t fm, int16_t ws, int32_t weekday) {
         Require(position == -1 ? week == -1 : week >= 1 && week <= 54, "week in period");
         const int16_t weeks = WeeksInPeriod(day, containing[info], fm, ws, false);
         Require(b.first == NoDay || b.last == NoDay ? weeks == -1 : weeks >= week && weeks <= 54, "weeks in period");
+    }
+}
+
+// A weekday list holds the days of its range on the weekday, a week apart, each one exactly when its
+// occurrence in its month is selected. Checked for the first 1000 candidates: a full range has 516558.
+void CheckWeekdayList(DayNumber first, DayNumber last, int32_t weekday, int32_t weekOfMonth) {
+    const DayBounds range = WeekdayRange(first, last, weekday);
+    if (range.first == NoDay) {
+        Require(range.last == NoDay, "empty weekday range");
+        return;
+    }
+    const DayNumber from = first < FirstValidDay ? FirstValidDay : first;
+    Require(range.first >= from && range.first - from < 7 && WeekdayOfDay(range.first) == weekday,
+            "weekday range start");
+    Require(range.first <= range.last && range.last <= last && range.last <= LastValidDay, "weekday range end");
+    const auto selection = static_cast<uint32_t>(weekOfMonth);
+    SelectedWeekdays days(range, weekOfMonth);
+    DayNumber candidate = range.first;
+    for (int n = 0; n < 1000 && candidate <= range.last; ++n, candidate += 7) {
+        const CivilDate c = CivilFromDay(candidate);
+        const int occurrence = (c.day - 1) / 7 + 1;
+        const bool lastOne = c.day + 7 > DaysInMonthOfYear(c.year, c.month);
+        if ((selection >> (occurrence - 1) & 1u) != 0 || ((selection & LastOccurrenceBit) != 0 && lastOne)) {
+            Require(days.Next() == candidate, "selected weekday");
+        }
+    }
+    if (candidate > range.last) {
+        Require(days.Next() == NoDay, "end of the weekday list");
     }
 }
 
@@ -100,6 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto small = input.ConsumeIntegral<int16_t>();
     const auto weekday32 = input.ConsumeIntegral<int32_t>();
     const bool full = input.ConsumeBool();
+    const auto listEnd = input.ConsumeIntegral<int32_t>();
+    const auto weekOfMonth = input.ConsumeIntegral<int32_t>();
     double bits;
     static_assert(sizeof bits == sizeof rawSerial);
     __builtin_memcpy(&bits, &rawSerial, sizeof bits);
@@ -115,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)IsLeapYear(civil.year);
     (void)IsLeapYearOfDay(day);
     (void)DaysInMonth(civil.month);
+    (void)DaysInMonthOfYear(civil.year, civil.month);
     (void)WeekdayOfDay(day);
     (void)ClockFromSeconds(seconds);
     (void)SecondsFromClock(clock);
@@ -131,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)WeeksInPeriod(day, small, civil.month, clock.hour, full);
     (void)WeekdayAfter(day, weekday32);
     (void)WeekdayBefore(day, weekday32);
+    (void)WeekdayRange(day, listEnd, weekday32);
 
     // Valid inputs: the documented ranges. The day is folded into the valid range so most runs reach it.
     const DayNumber valid =
@@ -140,6 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto ws = static_cast<int16_t>(static_cast<uint16_t>(clock.minute) % 7 + 1);
     const auto weekday = static_cast<int32_t>(static_cast<uint32_t>(weekday32) % 7 + 1);
     CheckValidDay(valid, fm, ws, weekday);
+    CheckWeekdayList(day, listEnd, weekday, weekOfMonth);
+    CheckWeekdayList(valid, valid + static_cast<DayNumber>(static_cast<uint32_t>(listEnd) % 4000), weekday,
+                     weekOfMonth);
     CheckSerial(serial, valid, static_cast<ClockSeconds>(static_cast<uint32_t>(seconds) % 86400));
     return 0;
 }

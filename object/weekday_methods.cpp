@@ -61,37 +61,18 @@ HRESULT CQuorvel::SinceMidnight(VARIANT Time, qrvSinceMidnightConst Option, LONG
 
 namespace {
 
-// Calls visit(d) for every day d of the weekday of first, from first to last in steps of a week,
-// that WeekOfMonth selects: bit n-1 for the nth occurrence in its month, qrvLastWeek for the last one.
-// first and last lie within 0100-01-01..9999-12-31, so every month met is a whole, valid month; a week's
-// step never skips one, so the month bounds advance a month at a time instead of being looked up.
-template <typename Visit>
-void VisitSelectedDays(DayNumber first, DayNumber last, int32_t weekOfMonth, Visit visit) {
-    const uint32_t occurrences = static_cast<uint32_t>(weekOfMonth);
-    const CivilDate start = CivilFromDay(first);
-    int32_t year = start.year;
-    int32_t month = start.month;
-    DayNumber monthFirst = first - (start.day - 1);
-    auto monthLength = [&] {
-        return DaysInMonth(static_cast<int16_t>(month)) +
-               (month == 2 && IsLeapYear(static_cast<int16_t>(year)) ? 1 : 0);
-    };
-    DayNumber monthLast = monthFirst + monthLength() - 1;
-    for (DayNumber d = first; d <= last; d += 7) {
-        if (d > monthLast) {
-            monthFirst = monthLast + 1;
-            if (++month > 12) {
-                month = 1;
-                ++year;
-            }
-            monthLast = monthFirst + monthLength() - 1;
-        }
-        // The week of the month in 7-day blocks from the 1st: the occurrence 1..5 of this weekday.
-        const int32_t occurrence = (d - monthFirst) / 7 + 1;
-        const bool lastOccurrence = d + 7 > monthLast;
-        if ((occurrences >> (occurrence - 1) & 1u) != 0 || ((occurrences & qrvLastWeek) != 0 && lastOccurrence)) {
-            visit(d);
-        }
+LONG CountSelected(DayBounds range, int32_t weekOfMonth) {
+    LONG count = 0;
+    for (SelectedWeekdays days(range, weekOfMonth); days.Next() != NoDay;) {
+        ++count;
+    }
+    return count;
+}
+
+void FillSelected(DayBounds range, int32_t weekOfMonth, double* cells) {
+    SelectedWeekdays days(range, weekOfMonth);
+    for (DayNumber d = days.Next(); d != NoDay; d = days.Next()) {
+        *cells++ = SerialFromDay(d);
     }
 }
 
@@ -124,28 +105,13 @@ HRESULT CQuorvel::EnumWeekdays(VARIANT StartDate, VARIANT EndDate, VARIANT* Arra
     if (hi < lo) {
         std::swap(lo, hi);
     }
-    // Whatever the dates, only 0100-01-01..9999-12-31 is walked: at most 516558 dates, and no walk
-    // over the billions of days that an out-of-range or wrapped date would span.
-    DayNumber first = DayFromSerial(lo);
-    DayNumber last = DayFromSerial(hi);
-    if (first < FirstValidDay) {
-        first = FirstValidDay;
-    }
-    if (last > LastValidDay) {
-        last = LastValidDay;
-    }
-    if (first <= last && WeekdayOfDay(first) != weekday) {
-        first = WeekdayAfter(first, weekday);
-    }
-    LONG kept = 0;
-    if (first != NoDay && first <= last) {
-        VisitSelectedDays(first, last, WeekOfMonth, [&kept](DayNumber) { ++kept; });
-    }
+    const DayBounds range = WeekdayRange(DayFromSerial(lo), DayFromSerial(hi), weekday);
+    // Counted first, so that the array is allocated once at its final size and nothing else is.
+    const LONG kept = CountSelected(range, WeekOfMonth);
     if (kept == 0) {
         *Count = 0;
         return S_OK;
     }
-    // Counted first, so that the array is allocated once at its final size and nothing else is.
     SAFEARRAYBOUND bound{static_cast<ULONG>(kept), 0};
     SafeArrayRef dates(SafeArrayCreate(VT_DATE, 1, &bound));
     if (!dates) {
@@ -156,8 +122,7 @@ HRESULT CQuorvel::EnumWeekdays(VARIANT StartDate, VARIANT EndDate, VARIANT* Arra
         if (FAILED(cells.Result())) {
             return cells.Result();
         }
-        double* cell = cells.Cells();
-        VisitSelectedDays(first, last, WeekOfMonth, [&cell](DayNumber d) { *cell++ = SerialFromDay(d); });
+        FillSelected(range, WeekOfMonth, cells.Cells());
     }
     VariantInit(Array);
     V_VT(Array) = VT_ARRAY | VT_DATE;

@@ -62,6 +62,9 @@ TEST(Civil, LeapYearsAndMonthLengths) {
                  {400, true},  {100, false}, {0, true},     {-4, true},    {-100, false}};
     for (const auto& y : years) {
         EXPECT_EQ(IsLeapYear(y.year), y.leap) << y.year;
+        EXPECT_EQ(DaysInMonthOfYear(y.year, 2), y.leap ? 29 : 28) << y.year;
+        EXPECT_EQ(DaysInMonthOfYear(y.year, 3), 31) << y.year;
+        EXPECT_EQ(DaysInMonthOfYear(y.year, 13), OtherMonthLength) << y.year;
     }
     static const int16_t lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (int16_t m = 1; m <= 12; ++m) {

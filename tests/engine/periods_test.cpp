@@ -52,35 +52,35 @@ TEST(Periods, BoundsOfTheYearThatContainsTheDay) {
         DayNumber first, last;
     } cases[] = {
         // Fiscal year 2003 with fm 4; a selector names a period of the day's year, not its own period.
-        {{2003, 5, 15}, 4, 0, Day(2003, 4, 1), Day(2004, 3, 31)},
-        {{2003, 5, 15}, 4, 1, Day(2003, 4, 1), Day(2003, 9, 30)},
-        {{2003, 5, 15}, 4, 2, Day(2003, 10, 1), Day(2004, 3, 31)},
-        {{2003, 5, 15}, 4, 3, Day(2003, 4, 1), Day(2003, 6, 30)},
-        {{2003, 5, 15}, 4, 4, Day(2003, 7, 1), Day(2003, 9, 30)},
-        {{2003, 5, 15}, 4, 5, Day(2003, 10, 1), Day(2003, 12, 31)},
-        {{2003, 5, 15}, 4, 6, Day(2004, 1, 1), Day(2004, 3, 31)},
-        {{2004, 3, 31}, 4, 6, Day(2004, 1, 1), Day(2004, 3, 31)},
-        {{2003, 5, 15}, 4, 7, Day(2003, 5, 1), Day(2003, 5, 31)},
+        {{2003, 5, 15}, 4, PeriodYear, Day(2003, 4, 1), Day(2004, 3, 31)},
+        {{2003, 5, 15}, 4, PeriodFirstHalf, Day(2003, 4, 1), Day(2003, 9, 30)},
+        {{2003, 5, 15}, 4, PeriodSecondHalf, Day(2003, 10, 1), Day(2004, 3, 31)},
+        {{2003, 5, 15}, 4, PeriodFirstQuarter, Day(2003, 4, 1), Day(2003, 6, 30)},
+        {{2003, 5, 15}, 4, PeriodSecondQuarter, Day(2003, 7, 1), Day(2003, 9, 30)},
+        {{2003, 5, 15}, 4, PeriodThirdQuarter, Day(2003, 10, 1), Day(2003, 12, 31)},
+        {{2003, 5, 15}, 4, PeriodFourthQuarter, Day(2004, 1, 1), Day(2004, 3, 31)},
+        {{2004, 3, 31}, 4, PeriodFourthQuarter, Day(2004, 1, 1), Day(2004, 3, 31)},
+        {{2003, 5, 15}, 4, PeriodMonth, Day(2003, 5, 1), Day(2003, 5, 31)},
         // A February end is the 29th in a leap year.
-        {{2003, 3, 1}, 3, 0, Day(2003, 3, 1), Day(2004, 2, 29)},
-        {{2004, 2, 29}, 3, 2, Day(2003, 9, 1), Day(2004, 2, 29)},
-        {{2003, 7, 7}, 3, 6, Day(2003, 12, 1), Day(2004, 2, 29)},
-        {{2004, 3, 1}, 3, 0, Day(2004, 3, 1), Day(2005, 2, 28)},
-        {{2004, 2, 10}, 1, 7, Day(2004, 2, 1), Day(2004, 2, 29)},
-        {{2100, 2, 10}, 1, 7, Day(2100, 2, 1), Day(2100, 2, 28)},
+        {{2003, 3, 1}, 3, PeriodYear, Day(2003, 3, 1), Day(2004, 2, 29)},
+        {{2004, 2, 29}, 3, PeriodSecondHalf, Day(2003, 9, 1), Day(2004, 2, 29)},
+        {{2003, 7, 7}, 3, PeriodFourthQuarter, Day(2003, 12, 1), Day(2004, 2, 29)},
+        {{2004, 3, 1}, 3, PeriodYear, Day(2004, 3, 1), Day(2005, 2, 28)},
+        {{2004, 2, 10}, 1, PeriodMonth, Day(2004, 2, 1), Day(2004, 2, 29)},
+        {{2100, 2, 10}, 1, PeriodMonth, Day(2100, 2, 1), Day(2100, 2, 28)},
         // Year 100 before the first month has no fiscal year; its month still has bounds.
-        {{100, 2, 1}, 4, 0, NoDay, NoDay},
-        {{100, 2, 1}, 4, 6, NoDay, NoDay},
-        {{100, 2, 1}, 4, 7, Day(100, 2, 1), Day(100, 2, 28)},
-        {{100, 2, 1}, 1, 0, Day(100, 1, 1), Day(100, 12, 31)},
+        {{100, 2, 1}, 4, PeriodYear, NoDay, NoDay},
+        {{100, 2, 1}, 4, PeriodFourthQuarter, NoDay, NoDay},
+        {{100, 2, 1}, 4, PeriodMonth, Day(100, 2, 1), Day(100, 2, 28)},
+        {{100, 2, 1}, 1, PeriodYear, Day(100, 1, 1), Day(100, 12, 31)},
         // Fiscal year 9999 runs into 10000: each bound is checked on its own.
-        {{9999, 5, 1}, 4, 0, Day(9999, 4, 1), NoDay},
-        {{9999, 5, 1}, 4, 1, Day(9999, 4, 1), Day(9999, 9, 30)},
-        {{9999, 5, 1}, 4, 2, Day(9999, 10, 1), NoDay},
-        {{9999, 5, 1}, 4, 5, Day(9999, 10, 1), Day(9999, 12, 31)},
-        {{9999, 5, 1}, 4, 6, NoDay, NoDay},
-        {{9999, 12, 31}, 1, 0, Day(9999, 1, 1), Day(9999, 12, 31)},
-        {{9999, 12, 31}, 1, 7, Day(9999, 12, 1), Day(9999, 12, 31)},
+        {{9999, 5, 1}, 4, PeriodYear, Day(9999, 4, 1), NoDay},
+        {{9999, 5, 1}, 4, PeriodFirstHalf, Day(9999, 4, 1), Day(9999, 9, 30)},
+        {{9999, 5, 1}, 4, PeriodSecondHalf, Day(9999, 10, 1), NoDay},
+        {{9999, 5, 1}, 4, PeriodThirdQuarter, Day(9999, 10, 1), Day(9999, 12, 31)},
+        {{9999, 5, 1}, 4, PeriodFourthQuarter, NoDay, NoDay},
+        {{9999, 12, 31}, 1, PeriodYear, Day(9999, 1, 1), Day(9999, 12, 31)},
+        {{9999, 12, 31}, 1, PeriodMonth, Day(9999, 12, 1), Day(9999, 12, 31)},
     };
     for (const auto& c : cases) {
         const DayBounds b = PeriodBounds(DayFromCivil(c.date), c.period, c.fm);
@@ -104,9 +104,8 @@ TEST(Periods, SelectorsOutsideTheTableHaveNoBounds) {
 TEST(Periods, ContainingPeriodsHoldTheDayAndTile) {
     for (int16_t fm = 1; fm <= 12; ++fm) {
         for (DayNumber day = FirstValidDay; day <= LastValidDay; day += 37) {
-            const int16_t containing[4] = {PeriodYear, PeriodOfDay(day, PeriodKind::Half, fm),
-                                           static_cast<int16_t>(PeriodOfDay(day, PeriodKind::Quarter, fm) + 2),
-                                           PeriodMonth};
+            const int16_t containing[4] = {PeriodYear, HalfPeriod(PeriodOfDay(day, PeriodKind::Half, fm)),
+                                           QuarterPeriod(PeriodOfDay(day, PeriodKind::Quarter, fm)), PeriodMonth};
             for (const int16_t period : containing) {
                 const DayBounds b = PeriodBounds(day, period, fm);
                 const bool hasFirst = b.first != NoDay;
@@ -117,10 +116,10 @@ TEST(Periods, ContainingPeriodsHoldTheDayAndTile) {
                                 (!hasFirst || !hasLast || b.last - b.first < 366);
                 ASSERT_TRUE(ok) << "day " << day << " fm " << fm << " period " << period;
                 if (hasLast && b.last < LastValidDay) {
-                    const int16_t nextPeriod =
-                        period == PeriodYear || period == PeriodMonth ? period
-                        : period <= 2                                 ? PeriodOfDay(b.last + 1, PeriodKind::Half, fm)
-                                      : static_cast<int16_t>(PeriodOfDay(b.last + 1, PeriodKind::Quarter, fm) + 2);
+                    const int16_t nextPeriod = period == PeriodYear || period == PeriodMonth ? period
+                                               : period <= PeriodSecondHalf
+                                                   ? HalfPeriod(PeriodOfDay(b.last + 1, PeriodKind::Half, fm))
+                                                   : QuarterPeriod(PeriodOfDay(b.last + 1, PeriodKind::Quarter, fm));
                     ASSERT_EQ(PeriodBounds(b.last + 1, nextPeriod, fm).first, b.last + 1)
                         << "day " << day << " fm " << fm << " period " << period;
                 }

@@ -44,11 +44,11 @@ TEST(Weeks, CountsOfPeriods) {
         {{2003, 5, 15}, PeriodYear, 4, 0, false, 53},
         {{2003, 5, 15}, PeriodYear, 4, 0, true, 52},
         {{2003, 5, 15}, PeriodYear, 4, 1, false, 53},
-        {{2003, 5, 15}, PeriodYear, 4, 1, true, 52},  // (366 + 2) / 7, the padded first row counted whole
-        {{2003, 5, 15}, 1, 4, 0, false, 27},          // 183 days
-        {{2003, 5, 15}, 6, 4, 0, true, 13},           // 91 days
-        {{9999, 5, 1}, PeriodYear, 4, 0, false, -1},  // ends in 10000
-        {{9999, 5, 1}, 1, 4, 1, false, 27},
+        {{2003, 5, 15}, PeriodYear, 4, 1, true, 52},           // (366 + 2) / 7, the padded first row counted whole
+        {{2003, 5, 15}, PeriodFirstHalf, 4, 0, false, 27},     // 183 days
+        {{2003, 5, 15}, PeriodFourthQuarter, 4, 0, true, 13},  // 91 days
+        {{9999, 5, 1}, PeriodYear, 4, 0, false, -1},           // ends in 10000
+        {{9999, 5, 1}, PeriodFirstHalf, 4, 1, false, 27},
         {{100, 2, 1}, PeriodYear, 4, 0, false, -1},
         {{100, 2, 1}, PeriodMonth, 4, 0, false, 4},
     };

@@ -99,6 +99,8 @@ Listed Enumerate(IQuorvel* q, VARIANT start, VARIANT end, LONG weekday, LONG wee
     return listed;
 }
 
+// The selection itself is the engine's (weekday_lists_test.cpp); here the range in either order and the
+// times of day that do not narrow it.
 TEST_F(ObjectTest, EnumWeekdaysSelectsOccurrencesInEachMonth) {
     const double jan1 = Serial(2003, 1, 1), mar31 = Serial(2003, 3, 31);
     static const struct {
@@ -116,26 +118,7 @@ TEST_F(ObjectTest, EnumWeekdaysSelectsOccurrencesInEachMonth) {
          qrvMonday,
          qrv1stWeek + qrvLastWeek,
          {"2003-01-06", "2003-01-27", "2003-02-03", "2003-02-24", "2003-03-03", "2003-03-31"}},
-        {jan1,
-         mar31,
-         qrvMonday,
-         qrvAllWeeks,
-         {"2003-01-06", "2003-01-13", "2003-01-20", "2003-01-27", "2003-02-03", "2003-02-10", "2003-02-17",
-          "2003-02-24", "2003-03-03", "2003-03-10", "2003-03-17", "2003-03-24", "2003-03-31"}},
-        {jan1, mar31, qrvMonday, qrv3rdWeek, {"2003-01-20", "2003-02-17", "2003-03-17"}},
-        {jan1, mar31, qrvMonday, qrv5thWeek, {"2003-03-31"}},
         {Serial(2003, 1, 6, 15), Serial(2003, 1, 6, 8), qrvMonday, qrvAllWeeks, {"2003-01-06"}},
-        {Serial(2003, 1, 1),
-         Serial(2003, 12, 31),
-         qrvFriday,
-         qrvLastWeek,
-         {"2003-01-31", "2003-02-28", "2003-03-28", "2003-04-25", "2003-05-30", "2003-06-27", "2003-07-25",
-          "2003-08-29", "2003-09-26", "2003-10-31", "2003-11-28", "2003-12-26"}},
-        {Serial(2004, 2, 1), Serial(2004, 2, 29), qrvSunday, qrv5thWeek, {"2004-02-29"}},
-        {Serial(2004, 2, 1), Serial(2004, 2, 29), qrvSunday, qrvLastWeek, {"2004-02-29"}},
-        {Serial(2004, 2, 1), Serial(2004, 2, 29), qrvSunday, qrv4thWeek, {"2004-02-22"}},
-        {Serial(9999, 12, 24), Serial(9999, 12, 31), qrvFriday, qrvAllWeeks, {"9999-12-24", "9999-12-31"}},
-        {Serial(100, 1, 1), Serial(100, 1, 8), qrvFriday, qrvAllWeeks, {"0100-01-01", "0100-01-08"}},
     };
     for (const auto& row : cases) {
         const Listed listed = Enumerate(q, DateArg(row.start), DateArg(row.end), row.weekday, row.weekOfMonth);
