@@ -8,8 +8,8 @@ HRESULT CQuorvel::Compare(VARIANT Date1, VARIANT Date2, qrvCompareConst* pVal) {
         return E_POINTER;
     }
     *pVal = static_cast<qrvCompareConst>(-1);
-    if (CoerceDateArgument(Date1, nullptr, nullptr) != S_OK || CoerceDateArgument(Date2, nullptr, nullptr) != S_OK) {
-        return QRV_E_INVALIDVALUE;
+    if (const HRESULT hr = CoerceDateArguments({&Date1, &Date2}); hr != S_OK) {
+        return hr;
     }
     if (V_VT(&Date1) == VT_NULL || V_VT(&Date2) == VT_NULL) {
         return S_OK;
@@ -28,8 +28,12 @@ HRESULT CQuorvel::Match(VARIANT Date1, VARIANT Date2, qrvDateMatchConst* pVal) {
     *pVal = static_cast<qrvDateMatchConst>(-1);
     DayNumber day1 = ValueDay;
     ClockSeconds seconds1 = ValueSeconds;
-    if (CoerceDateArgument(Date1, &day1, &seconds1) != S_OK || CoerceDateArgument(Date2, nullptr, nullptr) != S_OK) {
-        return QRV_E_INVALIDVALUE;
+    HRESULT hr = CoerceDateArgument(Date1, &day1, &seconds1);
+    if (hr == S_OK) {
+        hr = CoerceDateArgument(Date2, nullptr, nullptr);
+    }
+    if (hr != S_OK) {
+        return hr;
     }
     if (V_VT(&Date1) == VT_NULL || V_VT(&Date2) == VT_NULL) {
         return S_OK;
@@ -55,9 +59,8 @@ HRESULT CQuorvel::InRange(VARIANT Date, VARIANT StartDate, VARIANT EndDate, VARI
         return E_POINTER;
     }
     *pVal = VARIANT_FALSE;
-    if (CoerceDateArgument(Date, nullptr, nullptr) != S_OK || CoerceDateArgument(StartDate, nullptr, nullptr) != S_OK ||
-        CoerceDateArgument(EndDate, nullptr, nullptr) != S_OK) {
-        return QRV_E_INVALIDVALUE;
+    if (const HRESULT hr = CoerceDateArguments({&Date, &StartDate, &EndDate}); hr != S_OK) {
+        return hr;
     }
     if (V_VT(&Date) == VT_NULL || V_VT(&StartDate) == VT_NULL || V_VT(&EndDate) == VT_NULL) {
         return S_OK;

@@ -16,29 +16,40 @@ int16_t CQuorvel::WeekStart() const {
     return WeekPattern == qrvFullWeek ? int16_t{0} : StartOfWeek;
 }
 
-HRESULT CQuorvel::PeriodArguments(VARIANT& date, qrvYearTypeConst yearType, int32_t selector, int32_t selectorMax,
-                                  DayNumber& day, bool& isNull) const {
+namespace {
+
+void Preset(short& result) { result = -1; }
+void Preset(VARIANT& result) { V_VT(&result) = VT_NULL; }
+
+}  // namespace
+
+template <typename Result>
+bool CQuorvel::OpenPeriodMethod(VARIANT& date, qrvYearTypeConst yearType, int32_t selector, int32_t selectorMax,
+                                Result* result, bool resultOptional, DayNumber& day, HRESULT& hr) const {
+    if (!result && !resultOptional) {
+        hr = E_POINTER;
+        return false;
+    }
+    if (result) {
+        Preset(*result);
+    }
     day = ValueDay;
-    if (CoerceDateArgument(date, &day, nullptr) != S_OK) {
-        return QRV_E_INVALIDVALUE;
+    hr = CoerceDateArgument(date, &day, nullptr);
+    if (hr != S_OK) {
+        return false;
     }
     const int32_t type = yearType;
     if (type < 0 || type > 1 || selector < 0 || selector > selectorMax) {
-        return QRV_E_INVALIDVALUE;
+        hr = QRV_E_INVALIDVALUE;
+        return false;
     }
-    isNull = V_VT(&date) == VT_NULL;
-    return S_OK;
+    return V_VT(&date) != VT_NULL && result != nullptr;
 }
 
 HRESULT CQuorvel::DayInfo(VARIANT Date, qrvYearTypeConst YearType, qrvTypeInfoConst TypeInfo, short* pVal) {
-    // The result is optional: without one, only the arguments are checked.
-    if (pVal) {
-        *pVal = -1;
-    }
     DayNumber day;
-    bool isNull = false;
-    const HRESULT hr = PeriodArguments(Date, YearType, TypeInfo, InfoMonth, day, isNull);
-    if (hr != S_OK || isNull || !pVal) {
+    HRESULT hr;
+    if (!OpenPeriodMethod(Date, YearType, TypeInfo, InfoMonth, pVal, true, day, hr)) {
         return hr;
     }
     *pVal = DayInPeriod(day, static_cast<int16_t>(TypeInfo), FirstMonthOf(YearType));
@@ -46,14 +57,9 @@ HRESULT CQuorvel::DayInfo(VARIANT Date, qrvYearTypeConst YearType, qrvTypeInfoCo
 }
 
 HRESULT CQuorvel::WeekInfo(VARIANT Date, qrvYearTypeConst YearType, qrvTypeInfoConst TypeInfo, short* pVal) {
-    if (!pVal) {
-        return E_POINTER;
-    }
-    *pVal = -1;
     DayNumber day;
-    bool isNull = false;
-    const HRESULT hr = PeriodArguments(Date, YearType, TypeInfo, InfoMonth, day, isNull);
-    if (hr != S_OK || isNull) {
+    HRESULT hr;
+    if (!OpenPeriodMethod(Date, YearType, TypeInfo, InfoMonth, pVal, false, day, hr)) {
         return hr;
     }
     *pVal = WeekInPeriod(day, static_cast<int16_t>(TypeInfo), FirstMonthOf(YearType), WeekStart());
@@ -61,14 +67,9 @@ HRESULT CQuorvel::WeekInfo(VARIANT Date, qrvYearTypeConst YearType, qrvTypeInfoC
 }
 
 HRESULT CQuorvel::TotalDays(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsConst Periods, short* pVal) {
-    // The result is optional: without one, only the arguments are checked.
-    if (pVal) {
-        *pVal = -1;
-    }
     DayNumber day;
-    bool isNull = false;
-    const HRESULT hr = PeriodArguments(Date, YearType, Periods, PeriodMonth, day, isNull);
-    if (hr != S_OK || isNull || !pVal) {
+    HRESULT hr;
+    if (!OpenPeriodMethod(Date, YearType, Periods, PeriodMonth, pVal, true, day, hr)) {
         return hr;
     }
     const DayBounds bounds = PeriodBounds(day, static_cast<int16_t>(Periods), FirstMonthOf(YearType));
@@ -80,14 +81,9 @@ HRESULT CQuorvel::TotalDays(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsC
 
 HRESULT CQuorvel::TotalWeeks(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsConst Periods,
                              VARIANT_BOOL FullWeeksOnly, short* pVal) {
-    if (!pVal) {
-        return E_POINTER;
-    }
-    *pVal = -1;
     DayNumber day;
-    bool isNull = false;
-    const HRESULT hr = PeriodArguments(Date, YearType, Periods, PeriodMonth, day, isNull);
-    if (hr != S_OK || isNull) {
+    HRESULT hr;
+    if (!OpenPeriodMethod(Date, YearType, Periods, PeriodMonth, pVal, false, day, hr)) {
         return hr;
     }
     // Only full-week counting knows partial weeks to leave out.
@@ -98,14 +94,9 @@ HRESULT CQuorvel::TotalWeeks(VARIANT Date, qrvYearTypeConst YearType, qrvPeriods
 
 HRESULT CQuorvel::BoundOfPeriod(VARIANT& date, qrvYearTypeConst yearType, qrvPeriodsConst periods, VARIANT* pDate,
                                 bool last) const {
-    if (!pDate) {
-        return E_POINTER;
-    }
-    V_VT(pDate) = VT_NULL;
     DayNumber day;
-    bool isNull = false;
-    const HRESULT hr = PeriodArguments(date, yearType, periods, PeriodMonth, day, isNull);
-    if (hr != S_OK || isNull) {
+    HRESULT hr;
+    if (!OpenPeriodMethod(date, yearType, periods, PeriodMonth, pDate, false, day, hr)) {
         return hr;
     }
     const DayBounds bounds = PeriodBounds(day, static_cast<int16_t>(periods), FirstMonthOf(yearType));
@@ -126,14 +117,9 @@ HRESULT CQuorvel::EndDate(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsCon
 
 HRESULT CQuorvel::PickDate(VARIANT Date, short nthDay, qrvYearTypeConst YearType, qrvPeriodsConst Periods,
                            VARIANT* pDate) {
-    if (!pDate) {
-        return E_POINTER;
-    }
-    V_VT(pDate) = VT_NULL;
     DayNumber day;
-    bool isNull = false;
-    const HRESULT hr = PeriodArguments(Date, YearType, Periods, PeriodMonth, day, isNull);
-    if (hr != S_OK || isNull) {
+    HRESULT hr;
+    if (!OpenPeriodMethod(Date, YearType, Periods, PeriodMonth, pDate, false, day, hr)) {
         return hr;
     }
     const DayBounds bounds = PeriodBounds(day, static_cast<int16_t>(Periods), FirstMonthOf(YearType));

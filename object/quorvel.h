@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include <initializer_list>
+
 #include "engine/calendar.h"
 #include "object/quorvel_host.h"
 #include "iquorvel.h"
@@ -128,16 +130,21 @@ private:
     // The argument is the member's own copy and is overwritten without being cleared: what it held
     // still belongs to the caller.
     HRESULT CoerceDateArgument(VARIANT& v, kalvor::DayNumber* dayOut, kalvor::ClockSeconds* secondsOut) const;
+    // Coerces each argument in order and stops at the first that fails.
+    HRESULT CoerceDateArguments(std::initializer_list<VARIANT*> dates) const;
     static void DateVariantFromDay(VARIANT& v, kalvor::DayNumber day);
 
     bool IsNull() const { return V_VT(&ValueVariant) == VT_NULL; }
     int16_t PeriodOfValue(kalvor::PeriodKind kind, int16_t fm) const;
     int16_t FirstMonthOf(qrvYearTypeConst yearType) const;
     int16_t WeekStart() const;
-    // Coerces the date of a period method and checks YearType and the period selector (0..selectorMax).
-    // On S_OK, day is the day to work on unless the date is NULL.
-    HRESULT PeriodArguments(VARIANT& date, qrvYearTypeConst yearType, int32_t selector, int32_t selectorMax,
-                            kalvor::DayNumber& day, bool& isNull) const;
+    // The opening of every period method, in this order: check and preset the result, coerce the date,
+    // check YearType and the period selector (0..selectorMax), and stop at a NULL date. True when the
+    // method goes on with day; false when it returns hr. A null result is E_POINTER unless it is optional,
+    // when only the arguments are checked.
+    template <typename Result>
+    bool OpenPeriodMethod(VARIANT& date, qrvYearTypeConst yearType, int32_t selector, int32_t selectorMax,
+                          Result* result, bool resultOptional, kalvor::DayNumber& day, HRESULT& hr) const;
     HRESULT BoundOfPeriod(VARIANT& date, qrvYearTypeConst yearType, qrvPeriodsConst periods, VARIANT* pDate,
                           bool last) const;
     HRESULT StepToWeekday(VARIANT& date, qrvWeekdayConst weekday, VARIANT* pDate, bool forward) const;

@@ -45,6 +45,16 @@ HRESULT CQuorvel::CoerceDateArgument(VARIANT& v, DayNumber* dayOut, ClockSeconds
     return S_OK;
 }
 
+HRESULT CQuorvel::CoerceDateArguments(std::initializer_list<VARIANT*> dates) const {
+    for (VARIANT* date : dates) {
+        const HRESULT hr = CoerceDateArgument(*date, nullptr, nullptr);
+        if (hr != S_OK) {
+            return hr;
+        }
+    }
+    return S_OK;
+}
+
 void CQuorvel::DateVariantFromDay(VARIANT& v, DayNumber day) {
     V_VT(&v) = VT_DATE;
     V_DATE(&v) = SerialFromDay(day);
@@ -100,8 +110,8 @@ HRESULT CQuorvel::get_DateSerial(VARIANT* pVal) {
 }
 
 HRESULT CQuorvel::put_DateSerial(VARIANT newVal) {
-    if (CoerceDateArgument(newVal, &ValueDay, nullptr) != S_OK) {
-        return QRV_E_INVALIDVALUE;
+    if (const HRESULT hr = CoerceDateArgument(newVal, &ValueDay, nullptr); hr != S_OK) {
+        return hr;
     }
     if (V_VT(&newVal) == VT_NULL) {
         // Through the interface, so that whatever implements Value decides what NULL means.
@@ -130,8 +140,8 @@ HRESULT CQuorvel::get_TimeSerial(VARIANT* pVal) {
 }
 
 HRESULT CQuorvel::put_TimeSerial(VARIANT newVal) {
-    if (CoerceDateArgument(newVal, nullptr, &ValueSeconds) != S_OK) {
-        return QRV_E_INVALIDVALUE;
+    if (const HRESULT hr = CoerceDateArgument(newVal, nullptr, &ValueSeconds); hr != S_OK) {
+        return hr;
     }
     if (V_VT(&newVal) == VT_NULL) {
         return static_cast<IQuorvel*>(this)->put_Value(newVal);

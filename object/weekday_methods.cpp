@@ -13,8 +13,8 @@ HRESULT CQuorvel::StepToWeekday(VARIANT& date, qrvWeekdayConst weekday, VARIANT*
     }
     V_VT(pDate) = VT_NULL;
     DayNumber day = ValueDay;
-    if (CoerceDateArgument(date, &day, nullptr) != S_OK) {
-        return QRV_E_INVALIDVALUE;
+    if (const HRESULT hr = CoerceDateArgument(date, &day, nullptr); hr != S_OK) {
+        return hr;
     }
     const int32_t wanted = weekday;
     if (wanted < 1 || wanted > 7) {
@@ -44,8 +44,8 @@ HRESULT CQuorvel::SinceMidnight(VARIANT Time, qrvSinceMidnightConst Option, LONG
     }
     *pVal = -1;
     ClockSeconds seconds = ValueSeconds;
-    if (CoerceDateArgument(Time, nullptr, &seconds) != S_OK) {
-        return QRV_E_INVALIDVALUE;
+    if (const HRESULT hr = CoerceDateArgument(Time, nullptr, &seconds); hr != S_OK) {
+        return hr;
     }
     const int32_t option = Option;
     if (option < 0 || option > 1) {
@@ -89,9 +89,8 @@ HRESULT CQuorvel::EnumWeekdays(VARIANT StartDate, VARIANT EndDate, VARIANT* Arra
     if (!Array || !Count) {
         return E_POINTER;
     }
-    if (CoerceDateArgument(StartDate, nullptr, nullptr) != S_OK ||
-        CoerceDateArgument(EndDate, nullptr, nullptr) != S_OK) {
-        return QRV_E_INVALIDVALUE;
+    if (const HRESULT hr = CoerceDateArguments({&StartDate, &EndDate}); hr != S_OK) {
+        return hr;
     }
     const int32_t weekday = Weekday;
     if (weekday < 1 || weekday > 7) {
