@@ -9,20 +9,20 @@
 
 namespace {
 
-constexpr char kProduct[] = "Fennic Pro 6.0";
-constexpr char kBuild[] = "Build 6.0.1.2";
-constexpr char kDefaultFace[] = "Arial";
-constexpr char kOpenVerb[] = "open";
-constexpr COLORREF kLinkColour = RGB(64, 64, 192);
+constexpr char Product[] = "Fennic Pro 6.0";
+constexpr char Build[] = "Build 6.0.1.2";
+constexpr char DefaultFace[] = "Arial";
+constexpr char OpenVerb[] = "open";
+constexpr COLORREF LinkColour = RGB(64, 64, 192);
 
 // The painted title: the part from one blank before "Pr" on is drawn in inverse video.
-constexpr std::string_view kTitle = "Fennic  Pro 6.0 ";
-constexpr std::size_t kInverseMark = kTitle.find("Pr");
-static_assert(kInverseMark != std::string_view::npos && kInverseMark > 0);
-constexpr int kHeadLength = static_cast<int>(kInverseMark - 1);
-constexpr int kTitleLength = static_cast<int>(kTitle.size());
+constexpr std::string_view Title = "Fennic  Pro 6.0 ";
+constexpr std::size_t InverseMark = Title.find("Pr");
+static_assert(InverseMark != std::string_view::npos && InverseMark > 0);
+constexpr int HeadLength = static_cast<int>(InverseMark - 1);
+constexpr int TitleLength = static_cast<int>(Title.size());
 
-constexpr int kTextLimit = 256;
+constexpr int TextLimit = 256;
 
 // Messages whose result the dialog procedure returns itself instead of through DWLP_MSGRESULT.
 bool ReturnsResultDirectly(UINT message) {
@@ -66,14 +66,14 @@ HRESULT ShowAboutBox(HINSTANCE resources) {
 
 INT_PTR CAboutDialog::DoModal(HWND owner) {
     INT_PTR code =
-        DialogBoxParamA(m_resources, MAKEINTRESOURCEA(IDD_ABOUT), owner, DialogProc, reinterpret_cast<LPARAM>(this));
-    m_hWnd = nullptr;
+        DialogBoxParamA(resources_, MAKEINTRESOURCEA(IDD_ABOUT), owner, DialogProc, reinterpret_cast<LPARAM>(this));
+    hWnd_ = nullptr;
     return code;
 }
 
 INT_PTR CALLBACK CAboutDialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        reinterpret_cast<CAboutDialog*>(lParam)->m_hWnd = hwnd;
+        reinterpret_cast<CAboutDialog*>(lParam)->hWnd_ = hwnd;
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, lParam);
     }
     // Messages that precede WM_INITDIALOG (WM_SETFONT) find no object yet and get default processing.
@@ -97,7 +97,7 @@ BOOL CAboutDialog::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, 
             return FALSE;
         case WM_SETCURSOR:
             // Handled while over the link, so that default processing does not replace the hand.
-            return m_handShown;
+            return handShown_;
         case WM_CTLCOLORSTATIC: result = OnCtlColorStatic(wParam, lParam); return TRUE;
         case WM_LBUTTONDOWN: return OnLButtonDown(lParam);
         case WM_COMMAND:
@@ -111,42 +111,42 @@ BOOL CAboutDialog::ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, 
 }
 
 LRESULT CAboutDialog::OnInitDialog() {
-    char face[kTextLimit] = {};
-    GetDlgItemTextA(m_hWnd, IDC_ABOUT_TITLE, face, kTextLimit);
-    lstrcpynA(m_faceName, face, LF_FACESIZE);
+    char face[TextLimit] = {};
+    GetDlgItemTextA(hWnd_, IDC_ABOUT_TITLE, face, TextLimit);
+    lstrcpynA(faceName_, face, LF_FACESIZE);
 
-    SetDlgItemTextA(m_hWnd, IDC_ABOUT_PRODUCT, kProduct);
-    SetDlgItemTextA(m_hWnd, IDC_ABOUT_BUILD, kBuild);
+    SetDlgItemTextA(hWnd_, IDC_ABOUT_PRODUCT, Product);
+    SetDlgItemTextA(hWnd_, IDC_ABOUT_BUILD, Build);
 
     // Room for the longest text that can be read plus the product name.
-    char updates[kTextLimit + sizeof kProduct] = {};
-    GetDlgItemTextA(m_hWnd, IDC_ABOUT_UPDATES, updates, kTextLimit);
-    std::strcat(updates, kProduct);
-    SetDlgItemTextA(m_hWnd, IDC_ABOUT_UPDATES, updates);
+    char updates[TextLimit + sizeof Product] = {};
+    GetDlgItemTextA(hWnd_, IDC_ABOUT_UPDATES, updates, TextLimit);
+    std::strcat(updates, Product);
+    SetDlgItemTextA(hWnd_, IDC_ABOUT_UPDATES, updates);
 
-    m_handCursor = LoadCursorA(m_resources, MAKEINTRESOURCEA(IDC_HAND_CURSOR));
+    handCursor_ = LoadCursorA(resources_, MAKEINTRESOURCEA(IDC_HAND_CURSOR));
 
     RECT window{};
-    GetWindowRect(m_hWnd, &window);
+    GetWindowRect(hWnd_, &window);
     const int x = (GetSystemMetrics(SM_CXSCREEN) - (window.right - window.left)) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - (window.bottom - window.top)) / 2;
-    SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(hWnd_, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     return 1;
 }
 
 void CAboutDialog::SelectTitleFont(HDC dc, int select, int height, int width) {
     if (select == 0) {
-        if (m_previousFont) SelectObject(dc, m_previousFont);
-        m_previousFont = nullptr;
+        if (previousFont_) SelectObject(dc, previousFont_);
+        previousFont_ = nullptr;
         return;
     }
-    if (m_titleFont) {
-        m_previousFont = static_cast<HFONT>(SelectObject(dc, m_titleFont));
+    if (titleFont_) {
+        previousFont_ = static_cast<HFONT>(SelectObject(dc, titleFont_));
         return;
     }
     if (height != 0) {
         LOGFONTA font{};
-        lstrcpynA(font.lfFaceName, m_faceName[0] ? m_faceName : kDefaultFace, LF_FACESIZE);
+        lstrcpynA(font.lfFaceName, faceName_[0] ? faceName_ : DefaultFace, LF_FACESIZE);
         font.lfHeight = height;
         font.lfWeight = FW_EXTRABOLD;
         font.lfQuality = PROOF_QUALITY;
@@ -154,65 +154,65 @@ void CAboutDialog::SelectTitleFont(HDC dc, int select, int height, int width) {
         // Shrink until the title fits the width. Height 1 is the floor: a title too wide even then keeps it,
         // so no face or width can make this loop run on.
         for (;;) {
-            m_titleFont = CreateFontIndirectA(&font);
-            if (!m_titleFont || width <= 0) break;
-            m_previousFont = static_cast<HFONT>(SelectObject(dc, m_titleFont));
+            titleFont_ = CreateFontIndirectA(&font);
+            if (!titleFont_ || width <= 0) break;
+            previousFont_ = static_cast<HFONT>(SelectObject(dc, titleFont_));
             RECT measured{0, 0, width, height};
-            DrawTextA(dc, kTitle.data(), kTitleLength, &measured, DT_CALCRECT | DT_SINGLELINE);
+            DrawTextA(dc, Title.data(), TitleLength, &measured, DT_CALCRECT | DT_SINGLELINE);
             if (measured.right <= width || font.lfHeight <= 1) return;
-            SelectObject(dc, m_previousFont);
-            DeleteObject(m_titleFont);
-            m_previousFont = nullptr;
-            m_titleFont = nullptr;
+            SelectObject(dc, previousFont_);
+            DeleteObject(titleFont_);
+            previousFont_ = nullptr;
+            titleFont_ = nullptr;
             --font.lfHeight;
         }
     }
-    if (!m_titleFont) m_titleFont = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-    m_previousFont = static_cast<HFONT>(SelectObject(dc, m_titleFont));
+    if (!titleFont_) titleFont_ = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    previousFont_ = static_cast<HFONT>(SelectObject(dc, titleFont_));
 }
 
 LRESULT CAboutDialog::OnPaint() {
     PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(m_hWnd, &paint);
+    HDC dc = BeginPaint(hWnd_, &paint);
     PaintTitle(dc);
-    if (GetDlgItem(m_hWnd, IDC_ABOUT_RULE)) {
-        RECT rule = ChildClientRect(m_hWnd, IDC_ABOUT_RULE);
+    if (GetDlgItem(hWnd_, IDC_ABOUT_RULE)) {
+        RECT rule = ChildClientRect(hWnd_, IDC_ABOUT_RULE);
         FillRect(dc, &rule, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     }
-    EndPaint(m_hWnd, &paint);
+    EndPaint(hWnd_, &paint);
     return 0;
 }
 
 // "Fennic " in the text colour, then " Pro 6.0 " in the face colour on black, the whole centred in the title area.
 void CAboutDialog::PaintTitle(HDC dc) {
-    const RECT area = ChildClientRect(m_hWnd, IDC_ABOUT_TITLE);
+    const RECT area = ChildClientRect(hWnd_, IDC_ABOUT_TITLE);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     SelectTitleFont(dc, 1, area.bottom - area.top, area.right - area.left);
 
     RECT whole = area;
-    DrawTextA(dc, kTitle.data(), kTitleLength, &whole, DT_CALCRECT | DT_SINGLELINE | DT_CENTER);
+    DrawTextA(dc, Title.data(), TitleLength, &whole, DT_CALCRECT | DT_SINGLELINE | DT_CENTER);
     RECT head = area;
     head.left += (area.right - (area.left + (whole.right - whole.left))) / 2;
     head.right = area.right;
     head.bottom = area.top + (whole.bottom - whole.top);
-    DrawTextA(dc, kTitle.data(), kHeadLength, &head, DT_SINGLELINE | DT_VCENTER);
+    DrawTextA(dc, Title.data(), HeadLength, &head, DT_SINGLELINE | DT_VCENTER);
 
     RECT headSize = head;
-    DrawTextA(dc, kTitle.data(), kHeadLength, &headSize, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
+    DrawTextA(dc, Title.data(), HeadLength, &headSize, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
     RECT tail = head;
     tail.left = headSize.right;
 
     const COLORREF oldText = GetTextColor(dc);
     const COLORREF oldBack = GetBkColor(dc);
     auto faceBrush =
-        reinterpret_cast<HBRUSH>(DefWindowProcA(m_hWnd, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
-                                                reinterpret_cast<LPARAM>(GetDlgItem(m_hWnd, IDC_ABOUT_PRODUCT))));
+        reinterpret_cast<HBRUSH>(DefWindowProcA(hWnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                                                reinterpret_cast<LPARAM>(GetDlgItem(hWnd_, IDC_ABOUT_PRODUCT))));
     LOGBRUSH face{};
     GetObjectA(faceBrush, sizeof face, &face);
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, RGB(0, 0, 0));
     SetTextColor(dc, face.lbColor);
-    DrawTextA(dc, kTitle.data() + kHeadLength, kTitleLength - kHeadLength, &tail, DT_SINGLELINE | DT_VCENTER);
+    DrawTextA(dc, Title.data() + HeadLength, TitleLength - HeadLength, &tail, DT_SINGLELINE | DT_VCENTER);
     SetTextColor(dc, oldText);
     SetBkColor(dc, oldBack);
 
@@ -221,18 +221,18 @@ void CAboutDialog::PaintTitle(HDC dc) {
 }
 
 void CAboutDialog::OnDestroy() {
-    if (m_titleFont) DeleteObject(m_titleFont);
-    m_titleFont = nullptr;
-    if (m_handShown) SetCursor(m_savedCursor);
-    m_handShown = false;
-    m_savedCursor = nullptr;
-    if (m_handCursor) DestroyCursor(m_handCursor);
-    m_handCursor = nullptr;
+    if (titleFont_) DeleteObject(titleFont_);
+    titleFont_ = nullptr;
+    if (handShown_) SetCursor(savedCursor_);
+    handShown_ = false;
+    savedCursor_ = nullptr;
+    if (handCursor_) DestroyCursor(handCursor_);
+    handCursor_ = nullptr;
 }
 
 bool CAboutDialog::IsOnLink(POINT screenPoint) const {
     RECT link{};
-    HWND control = GetDlgItem(m_hWnd, IDC_ABOUT_LINK);
+    HWND control = GetDlgItem(hWnd_, IDC_ABOUT_LINK);
     if (!control || !GetWindowRect(control, &link)) return false;
     // All four edges count as inside, unlike PtInRect.
     return screenPoint.x >= link.left && screenPoint.x <= link.right && screenPoint.y >= link.top &&
@@ -241,31 +241,31 @@ bool CAboutDialog::IsOnLink(POINT screenPoint) const {
 
 void CAboutDialog::OnNcHitTest(LPARAM lParam) {
     if (IsOnLink(PointFromLParam(lParam))) {
-        if (!m_handShown) {
-            m_savedCursor = SetCursor(m_handCursor);
-            m_handShown = true;
+        if (!handShown_) {
+            savedCursor_ = SetCursor(handCursor_);
+            handShown_ = true;
         }
-    } else if (m_handShown) {
-        SetCursor(m_savedCursor);
-        m_savedCursor = nullptr;
-        m_handShown = false;
+    } else if (handShown_) {
+        SetCursor(savedCursor_);
+        savedCursor_ = nullptr;
+        handShown_ = false;
     }
 }
 
 LRESULT CAboutDialog::OnCtlColorStatic(WPARAM wParam, LPARAM lParam) {
-    const LRESULT brush = DefWindowProcA(m_hWnd, WM_CTLCOLORSTATIC, wParam, lParam);
-    if (reinterpret_cast<HWND>(lParam) == GetDlgItem(m_hWnd, IDC_ABOUT_LINK))
-        SetTextColor(reinterpret_cast<HDC>(wParam), kLinkColour);
+    const LRESULT brush = DefWindowProcA(hWnd_, WM_CTLCOLORSTATIC, wParam, lParam);
+    if (reinterpret_cast<HWND>(lParam) == GetDlgItem(hWnd_, IDC_ABOUT_LINK))
+        SetTextColor(reinterpret_cast<HDC>(wParam), LinkColour);
     return brush;
 }
 
 BOOL CAboutDialog::OnLButtonDown(LPARAM lParam) {
     POINT point = PointFromLParam(lParam);
-    ClientToScreen(m_hWnd, &point);
+    ClientToScreen(hWnd_, &point);
     if (!IsOnLink(point)) return FALSE;
-    char url[kTextLimit] = {};
-    GetWindowTextA(GetDlgItem(m_hWnd, IDC_ABOUT_LINK), url, kTextLimit);
-    EndDialog(m_hWnd, 1);
-    ShellExecuteA(m_hWnd, kOpenVerb, url, nullptr, nullptr, SW_SHOWNORMAL);
+    char url[TextLimit] = {};
+    GetWindowTextA(GetDlgItem(hWnd_, IDC_ABOUT_LINK), url, TextLimit);
+    EndDialog(hWnd_, 1);
+    ShellExecuteA(hWnd_, OpenVerb, url, nullptr, nullptr, SW_SHOWNORMAL);
     return TRUE;
 }

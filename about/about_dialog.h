@@ -9,7 +9,7 @@ HRESULT ShowAboutBox(HINSTANCE resources);
 // One About dialog while it is shown. The window finds it through its user data, set from the init parameter.
 class CAboutDialog {
 public:
-    explicit CAboutDialog(HINSTANCE resources) : m_resources(resources) {}
+    explicit CAboutDialog(HINSTANCE resources) : resources_(resources) {}
     CAboutDialog(const CAboutDialog&) = delete;
     CAboutDialog& operator=(const CAboutDialog&) = delete;
 
@@ -34,13 +34,13 @@ private:
     void PaintTitle(HDC dc);
     bool IsOnLink(POINT screenPoint) const;
 
-    HWND m_hWnd = nullptr;
-    HINSTANCE m_resources;
-    char m_faceName[LF_FACESIZE] = {};
-    HFONT m_previousFont = nullptr;
-    HFONT m_titleFont = nullptr;
-    HCURSOR m_handCursor = nullptr;
-    // The cursor the hand replaced, which may itself be null; m_handShown tells whether it is held.
-    HCURSOR m_savedCursor = nullptr;
-    bool m_handShown = false;
+    HWND hWnd_ = nullptr;
+    HINSTANCE resources_;
+    char faceName_[LF_FACESIZE] = {};
+    HFONT previousFont_ = nullptr;
+    HFONT titleFont_ = nullptr;
+    HCURSOR handCursor_ = nullptr;
+    // The cursor the hand replaced, which may itself be null; handShown_ tells whether it is held.
+    HCURSOR savedCursor_ = nullptr;
+    bool handShown_ = false;
 };

@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const kWeekdayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const WeekdayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 
 VARIANT Omitted() {
     VARIANT v;
@@ -31,7 +31,7 @@ std::string Iso(DATE d) {
     SYSTEMTIME t{};
     if (!VariantTimeToSystemTime(d, &t)) return "?";
     char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %s", t.wYear, t.wMonth, t.wDay, kWeekdayNames[t.wDayOfWeek]);
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %s", t.wYear, t.wMonth, t.wDay, WeekdayNames[t.wDayOfWeek]);
     return text;
 }
 

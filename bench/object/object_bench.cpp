@@ -44,9 +44,9 @@ void CallsPerSecond(const char* name, Call call) {
     std::printf("%-28s %12.0f calls/s  %7.1f ns/call\n", name, calls / elapsed, elapsed / calls * 1e9);
 }
 
-constexpr double kFirstFriday = -657434.0;  // 0100-01-01
-constexpr double kLastFriday = 2958465.0;   // 9999-12-31
-constexpr LONG kAllFridays = 516558;
+constexpr double FirstFriday = -657434.0;  // 0100-01-01
+constexpr double LastFriday = 2958465.0;   // 9999-12-31
+constexpr LONG AllFridays = 516558;
 
 }  // namespace
 
@@ -65,7 +65,7 @@ int main() {
         VARIANT array;
         VariantInit(&array);
         const double start = Seconds();
-        q->EnumWeekdays(DateArg(kFirstFriday), DateArg(kLastFriday), &array, qrvFriday, qrvAllWeeks, &count);
+        q->EnumWeekdays(DateArg(FirstFriday), DateArg(LastFriday), &array, qrvFriday, qrvAllWeeks, &count);
         best = std::min(best, Seconds() - start);
         VariantClear(&array);
     }
@@ -74,18 +74,18 @@ int main() {
     double fillBest = 1e9;
     for (int round = 0; round < 10; ++round) {
         const double start = Seconds();
-        std::unique_ptr<double[]> plain(new double[kAllFridays]);
-        for (LONG i = 0; i < kAllFridays; ++i) {
-            plain[i] = kFirstFriday + 7.0 * i;
+        std::unique_ptr<double[]> plain(new double[AllFridays]);
+        for (LONG i = 0; i < AllFridays; ++i) {
+            plain[i] = FirstFriday + 7.0 * i;
         }
-        sink = static_cast<LONG>(plain[kAllFridays - 1]);
+        sink = static_cast<LONG>(plain[AllFridays - 1]);
         fillBest = std::min(fillBest, Seconds() - start);
     }
 
     std::printf("EnumWeekdays, all Fridays 0100..9999: %ld dates in %.2f ms (best of 10), peak working set +%.1f MB\n",
                 static_cast<long>(count), best * 1e3, enumPeak / 1048576.0);
     std::printf("plain fill of %ld doubles (new + loop):  %.2f ms (best of 10), %.1f MB; ratio %.2f\n",
-                static_cast<long>(kAllFridays), fillBest * 1e3, kAllFridays * 8 / 1048576.0, best / fillBest);
+                static_cast<long>(AllFridays), fillBest * 1e3, AllFridays * 8 / 1048576.0, best / fillBest);
 
     CallsPerSecond("get_FiscalQuarter", [q](int) {
         qrvQuarterConst quarter;

@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr DWORD kTimeoutMs = 10000;
-constexpr COLORREF kLinkColour = RGB(64, 64, 192);
-constexpr char kUrl[] = "https://www.velmora.example/";
+constexpr DWORD TimeoutMs = 10000;
+constexpr COLORREF LinkColour = RGB(64, 64, 192);
+constexpr char Url[] = "https://www.velmora.example/";
 
 std::string WindowText(HWND window) {
     char text[512] = {};
@@ -37,33 +37,33 @@ std::string ClassOf(HWND window) {
 class ShownAboutBox {
 public:
     ShownAboutBox()
-        : m_closed(CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_parked(SetCursorPos(0, 0)), m_thread([this] {
-              m_threadId = GetCurrentThreadId();
-              m_result = ShowAboutBox(GetModuleHandleA(nullptr));
-              SetEvent(m_closed);
+        : closed_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), parked_(SetCursorPos(0, 0)), thread_([this] {
+              threadId_ = GetCurrentThreadId();
+              result_ = ShowAboutBox(GetModuleHandleA(nullptr));
+              SetEvent(closed_);
           }) {
-        Eventually(kTimeoutMs, [this] { return (m_dialog = FindDialog()) != nullptr && IsWindowVisible(m_dialog); });
+        Eventually(TimeoutMs, [this] { return (dialog_ = FindDialog()) != nullptr && IsWindowVisible(dialog_); });
         // A sent message is served only once the modal loop runs, that is after WM_INITDIALOG.
-        if (m_dialog) SendMessageTimeoutA(m_dialog, WM_NULL, 0, 0, SMTO_BLOCK, kTimeoutMs, nullptr);
+        if (dialog_) SendMessageTimeoutA(dialog_, WM_NULL, 0, 0, SMTO_BLOCK, TimeoutMs, nullptr);
     }
 
     ~ShownAboutBox() {
-        if (WaitForSingleObject(m_closed, 0) != WAIT_OBJECT_0 && IsWindow(m_dialog))
-            PostMessageA(m_dialog, WM_COMMAND, IDCANCEL, 0);
-        m_thread.join();
-        CloseHandle(m_closed);
+        if (WaitForSingleObject(closed_, 0) != WAIT_OBJECT_0 && IsWindow(dialog_))
+            PostMessageA(dialog_, WM_COMMAND, IDCANCEL, 0);
+        thread_.join();
+        CloseHandle(closed_);
     }
 
-    HWND dialog() const { return m_dialog; }
-    HWND item(int id) const { return GetDlgItem(m_dialog, id); }
-    DWORD threadId() const { return m_threadId; }
+    HWND dialog() const { return dialog_; }
+    HWND item(int id) const { return GetDlgItem(dialog_, id); }
+    DWORD threadId() const { return threadId_; }
 
     // True once ShowAboutBox has returned.
-    bool WaitClosed() const { return WaitForSingleObject(m_closed, kTimeoutMs) == WAIT_OBJECT_0; }
-    HRESULT result() const { return m_result; }
+    bool WaitClosed() const { return WaitForSingleObject(closed_, TimeoutMs) == WAIT_OBJECT_0; }
+    HRESULT result() const { return result_; }
 
     // Serves as a barrier: everything posted before has been handled when this returns.
-    void Sync() const { SendMessageTimeoutA(m_dialog, WM_NULL, 0, 0, SMTO_BLOCK, kTimeoutMs, nullptr); }
+    void Sync() const { SendMessageTimeoutA(dialog_, WM_NULL, 0, 0, SMTO_BLOCK, TimeoutMs, nullptr); }
 
     // A child's window rectangle in screen coordinates.
     RECT ScreenRect(int id) const {
@@ -81,17 +81,17 @@ private:
 
     HWND FindDialog() const {
         HWND found = nullptr;
-        EnumThreadWindows(m_threadId, TakeDialog, reinterpret_cast<LPARAM>(&found));
+        EnumThreadWindows(threadId_, TakeDialog, reinterpret_cast<LPARAM>(&found));
         return found;
     }
 
-    HANDLE m_closed;
+    HANDLE closed_;
     // The real mouse waits in a corner, away from the dialog, so that only the tests move the cursor.
-    BOOL m_parked;
-    std::atomic<DWORD> m_threadId{0};
-    HWND m_dialog = nullptr;
-    HRESULT m_result = E_UNEXPECTED;
-    std::thread m_thread;
+    BOOL parked_;
+    std::atomic<DWORD> threadId_{0};
+    HWND dialog_ = nullptr;
+    HRESULT result_ = E_UNEXPECTED;
+    std::thread thread_;
 };
 
 // Points the shell's https association at about_open_recorder.exe (beside this program) while it lives, so
@@ -101,40 +101,40 @@ public:
     ShellOpenRecorder() {
         char temp[MAX_PATH] = {};
         GetTempPathA(MAX_PATH, temp);
-        m_log = std::string(temp) + "kalvor-about-open-" + std::to_string(GetCurrentProcessId()) + ".txt";
-        DeleteFileA(m_log.c_str());
-        SetEnvironmentVariableA("KALVOR_OPEN_LOG", m_log.c_str());
+        log_ = std::string(temp) + "kalvor-about-open-" + std::to_string(GetCurrentProcessId()) + ".txt";
+        DeleteFileA(log_.c_str());
+        SetEnvironmentVariableA("KALVOR_OPEN_LOG", log_.c_str());
 
         const std::string command = "\"" + BesideThisProgram("about_open_recorder.exe") + "\" \"%1\"";
 
-        RegCreateKeyExA(HKEY_CLASSES_ROOT, "https\\shell\\open\\command", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                        &m_key, nullptr);
+        RegCreateKeyExA(HKEY_CLASSES_ROOT, "https\\shell\\open\\command", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                        nullptr);
         char old[1024] = {};
         DWORD size = sizeof old - 1;
-        m_hadCommand =
-            RegQueryValueExA(m_key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS;
-        m_oldCommand = old;
-        m_installed = RegSetValueExA(m_key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
-                                     static_cast<DWORD>(command.size() + 1)) == ERROR_SUCCESS;
+        hadCommand_ =
+            RegQueryValueExA(key_, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS;
+        oldCommand_ = old;
+        installed_ = RegSetValueExA(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                                    static_cast<DWORD>(command.size() + 1)) == ERROR_SUCCESS;
     }
 
     ~ShellOpenRecorder() {
-        if (m_hadCommand)
-            RegSetValueExA(m_key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(m_oldCommand.c_str()),
-                           static_cast<DWORD>(m_oldCommand.size() + 1));
+        if (hadCommand_)
+            RegSetValueExA(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(oldCommand_.c_str()),
+                           static_cast<DWORD>(oldCommand_.size() + 1));
         else
-            RegDeleteValueA(m_key, nullptr);
-        RegCloseKey(m_key);
-        DeleteFileA(m_log.c_str());
+            RegDeleteValueA(key_, nullptr);
+        RegCloseKey(key_);
+        DeleteFileA(log_.c_str());
     }
 
-    bool installed() const { return m_installed; }
+    bool installed() const { return installed_; }
 
     // What the shell handed to the association; empty when nothing was opened in time.
     std::string WaitForOpened() const {
-        Eventually(kTimeoutMs, [this] { return GetFileAttributesA(m_log.c_str()) != INVALID_FILE_ATTRIBUTES; });
+        Eventually(TimeoutMs, [this] { return GetFileAttributesA(log_.c_str()) != INVALID_FILE_ATTRIBUTES; });
         std::string opened;
-        if (FILE* file = std::fopen(m_log.c_str(), "rb")) {
+        if (FILE* file = std::fopen(log_.c_str(), "rb")) {
             char buffer[512] = {};
             opened.assign(buffer, std::fread(buffer, 1, sizeof buffer, file));
             std::fclose(file);
@@ -143,37 +143,37 @@ public:
     }
 
 private:
-    std::string m_log;
-    HKEY m_key = nullptr;
-    bool m_hadCommand = false;
-    bool m_installed = false;
-    std::string m_oldCommand;
+    std::string log_;
+    HKEY key_ = nullptr;
+    bool hadCommand_ = false;
+    bool installed_ = false;
+    std::string oldCommand_;
 };
 
 // Shares the dialog thread's input state, so that GetCursor here reads the cursor the dialog sets.
 class SharedInput {
 public:
-    explicit SharedInput(DWORD thread) : m_thread(thread) {
-        m_attached = AttachThreadInput(GetCurrentThreadId(), m_thread, TRUE);
+    explicit SharedInput(DWORD thread) : thread_(thread) {
+        attached_ = AttachThreadInput(GetCurrentThreadId(), thread_, TRUE);
     }
     ~SharedInput() {
-        if (m_attached) AttachThreadInput(GetCurrentThreadId(), m_thread, FALSE);
+        if (attached_) AttachThreadInput(GetCurrentThreadId(), thread_, FALSE);
     }
-    bool attached() const { return m_attached; }
+    bool attached() const { return attached_; }
 
 private:
-    DWORD m_thread;
-    BOOL m_attached;
+    DWORD thread_;
+    BOOL attached_;
 };
 
 // The colours of a part of the screen, read back once.
 class ScreenCapture {
 public:
-    explicit ScreenCapture(RECT area) : m_area(area), m_width(area.right - area.left) {
+    explicit ScreenCapture(RECT area) : area_(area), width_(area.right - area.left) {
         const LONG height = area.bottom - area.top;
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = m_width;
+        info.bmiHeader.biWidth = width_;
         info.bmiHeader.biHeight = -height;  // top-down rows
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
@@ -183,10 +183,10 @@ public:
         HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         if (bitmap) {
             HGDIOBJ old = SelectObject(memory, bitmap);
-            BitBlt(memory, 0, 0, m_width, height, screen, area.left, area.top, SRCCOPY);
+            BitBlt(memory, 0, 0, width_, height, screen, area.left, area.top, SRCCOPY);
             GdiFlush();
             const auto* pixels = static_cast<const DWORD*>(bits);
-            m_pixels.assign(pixels, pixels + static_cast<size_t>(m_width) * height);
+            pixels_.assign(pixels, pixels + static_cast<size_t>(width_) * height);
             SelectObject(memory, old);
             DeleteObject(bitmap);
         }
@@ -194,11 +194,11 @@ public:
         ReleaseDC(nullptr, screen);
     }
 
-    bool captured() const { return !m_pixels.empty(); }
+    bool captured() const { return !pixels_.empty(); }
 
     // The colour at a point in screen coordinates.
     COLORREF At(LONG x, LONG y) const {
-        const DWORD pixel = m_pixels[static_cast<size_t>(y - m_area.top) * m_width + (x - m_area.left)];
+        const DWORD pixel = pixels_[static_cast<size_t>(y - area_.top) * width_ + (x - area_.left)];
         return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);  // DIB order is 0x00RRGGBB
     }
 
@@ -212,9 +212,9 @@ public:
     }
 
 private:
-    RECT m_area;
-    LONG m_width;
-    std::vector<DWORD> m_pixels;
+    RECT area_;
+    LONG width_;
+    std::vector<DWORD> pixels_;
 };
 
 bool EndsWithPngEnd(const std::string& path) {
@@ -294,7 +294,7 @@ TEST(AboutDialog, ShowsTheTemplateWithItsTextsFilledIn) {
          "For more information about our other fine products, we invite you to visit our website:",
          0x50020000,
          {49, 55, 166, 19}},
-        {7015, "Static", kUrl, 0x50020000, {65, 78, 108, 8}},
+        {7015, "Static", Url, 0x50020000, {65, 78, 108, 8}},
         {7016,
          "Static",
          "Be sure to visit the website for periodic maintenance updates to Fennic Pro 6.0",
@@ -369,9 +369,9 @@ TEST(AboutDialog, ColoursOnlyTheLinkAndKeepsTheDefaultBrush) {
             DefWindowProcA(box.dialog(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(reference), control);
         EXPECT_NE(brush, 0);
         EXPECT_EQ(brush, defaultBrush);
-        EXPECT_EQ(GetTextColor(dc), id == IDC_ABOUT_LINK ? kLinkColour : GetTextColor(reference));
+        EXPECT_EQ(GetTextColor(dc), id == IDC_ABOUT_LINK ? LinkColour : GetTextColor(reference));
     }
-    EXPECT_NE(GetTextColor(reference), kLinkColour);
+    EXPECT_NE(GetTextColor(reference), LinkColour);
     DeleteDC(reference);
     DeleteDC(dc);
 }
@@ -457,7 +457,7 @@ TEST(AboutDialog, ClickOnTheLinkClosesItAndOpensTheAddressWithTheShell) {
     PostMessageA(box.dialog(), WM_LBUTTONDOWN, MK_LBUTTON, PointParam(corner));
     ASSERT_TRUE(box.WaitClosed());
     EXPECT_EQ(box.result(), S_OK);
-    EXPECT_EQ(recorder.WaitForOpened(), kUrl);
+    EXPECT_EQ(recorder.WaitForOpened(), Url);
 }
 
 TEST(AboutDialog, PaintsTheCentredTitleWithInverseTailTheRuleAndTheLink) {
@@ -484,9 +484,9 @@ TEST(AboutDialog, PaintsTheCentredTitleWithInverseTailTheRuleAndTheLink) {
     EXPECT_EQ(screen.At((rule.left + rule.right) / 2, rule.top - 1), face);
 
     // The link's text is in the link colour; no other static uses it.
-    EXPECT_GT(screen.Count(box.ScreenRect(IDC_ABOUT_LINK), kLinkColour), 0);
-    EXPECT_EQ(screen.Count(box.ScreenRect(IDC_ABOUT_PRODUCT), kLinkColour), 0);
-    EXPECT_EQ(screen.Count(box.ScreenRect(IDC_ABOUT_UPDATES), kLinkColour), 0);
+    EXPECT_GT(screen.Count(box.ScreenRect(IDC_ABOUT_LINK), LinkColour), 0);
+    EXPECT_EQ(screen.Count(box.ScreenRect(IDC_ABOUT_PRODUCT), LinkColour), 0);
+    EXPECT_EQ(screen.Count(box.ScreenRect(IDC_ABOUT_UPDATES), LinkColour), 0);
 
     // The title: black text, then a black band (the opaque tail) from the top of the area, with the tail's
     // text in the face colour inside it; the whole centred in the area and within it.
@@ -542,7 +542,7 @@ TEST(AboutDialog, LeavesAScreenshotWhereTheBuildAsks) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     // A Unix process gives no handle to wait on: the picture is complete once its last chunk, IEND, is written.
-    EXPECT_TRUE(Eventually(kTimeoutMs, [&target] { return EndsWithPngEnd(target); })) << target;
+    EXPECT_TRUE(Eventually(TimeoutMs, [&target] { return EndsWithPngEnd(target); })) << target;
 }
 
 }  // namespace

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr DWORD kTimeoutMs = 15000;
-constexpr DISPID kAboutBoxId = 34;
-constexpr wchar_t kProgId[] = L"Mirabo.Kalvor6";
-constexpr char kProduct[] = "Fennic Pro 6.0";
+constexpr DWORD TimeoutMs = 15000;
+constexpr DISPID AboutBoxId = 34;
+constexpr wchar_t ProgId[] = L"Mirabo.Kalvor6";
+constexpr char Product[] = "Fennic Pro 6.0";
 
 // A window's text read through a message, which works across processes and gives up on a hung window.
 std::string TextOf(HWND window) {
@@ -44,7 +44,7 @@ BOOL CALLBACK MatchAboutDialog(HWND window, LPARAM param) {
     char className[16] = {};
     GetClassNameA(window, className, sizeof className);
     if (process != search.process || std::strcmp(className, "#32770") != 0 ||
-        TextOf(GetDlgItem(window, IDC_ABOUT_PRODUCT)) != kProduct)
+        TextOf(GetDlgItem(window, IDC_ABOUT_PRODUCT)) != Product)
         return TRUE;
     search.dialog = window;
     return FALSE;
@@ -63,10 +63,10 @@ struct Closer {
     void (*close)(HWND dialog);
 };
 
-const Closer kEsc{"Esc", [](HWND dialog) { PostMessageA(GetDlgItem(dialog, IDOK), WM_KEYDOWN, VK_ESCAPE, 0); }};
-const Closer kOk{"OK", [](HWND dialog) {
-                     SendMessageTimeoutA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0, SMTO_NORMAL, kTimeoutMs, nullptr);
-                 }};
+const Closer Esc{"Esc", [](HWND dialog) { PostMessageA(GetDlgItem(dialog, IDOK), WM_KEYDOWN, VK_ESCAPE, 0); }};
+const Closer Ok{"OK", [](HWND dialog) {
+                    SendMessageTimeoutA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0, SMTO_NORMAL, TimeoutMs, nullptr);
+                }};
 
 // Waits for the About dialog of `process`, checks that it is really shown while the call that showed it is
 // still blocked in it, closes it and waits until it is gone.
@@ -74,7 +74,7 @@ template <class Pending>
 void CloseShownDialog(DWORD process, const Closer& closer, Pending stillCalling) {
     SCOPED_TRACE(closer.name);
     HWND dialog = nullptr;
-    ASSERT_TRUE(Eventually(kTimeoutMs, [&] {
+    ASSERT_TRUE(Eventually(TimeoutMs, [&] {
         return (dialog = FindAboutDialog(process)) != nullptr && IsWindowVisible(dialog);
     })) << "no About dialog shown";
     EXPECT_FALSE(IsIconic(dialog));
@@ -92,7 +92,7 @@ void CloseShownDialog(DWORD process, const Closer& closer, Pending stillCalling)
     EXPECT_TRUE(stillCalling()) << "AboutBox returned while its dialog is shown";
 
     closer.close(dialog);
-    ASSERT_TRUE(Eventually(kTimeoutMs, [dialog] { return !IsWindow(dialog); })) << "the dialog stayed open";
+    ASSERT_TRUE(Eventually(TimeoutMs, [dialog] { return !IsWindow(dialog); })) << "the dialog stayed open";
 }
 
 // cscript running one script with its output in a pipe; ended by force if a test leaves it running.
@@ -101,8 +101,8 @@ public:
     explicit ScriptRun(const std::string& script) {
         SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
         HANDLE write = nullptr;
-        if (!CreatePipe(&m_output, &write, &inheritable, 0)) return;
-        SetHandleInformation(m_output, HANDLE_FLAG_INHERIT, 0);
+        if (!CreatePipe(&output_, &write, &inheritable, 0)) return;
+        SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
         char system[MAX_PATH] = {};
         GetSystemDirectoryA(system, MAX_PATH);
         std::string command = "\"" + std::string(system) + "\\cscript.exe\" //nologo \"" + script + "\"";
@@ -114,33 +114,33 @@ public:
         PROCESS_INFORMATION process{};
         if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
             CloseHandle(process.hThread);
-            m_process = process.hProcess;
-            m_id = process.dwProcessId;
+            process_ = process.hProcess;
+            id_ = process.dwProcessId;
         }
         CloseHandle(write);
     }
 
     ~ScriptRun() {
-        if (m_process) {
-            if (Running()) TerminateProcess(m_process, 1);
-            CloseHandle(m_process);
+        if (process_) {
+            if (Running()) TerminateProcess(process_, 1);
+            CloseHandle(process_);
         }
-        if (m_output) CloseHandle(m_output);
+        if (output_) CloseHandle(output_);
     }
 
     ScriptRun(const ScriptRun&) = delete;
     ScriptRun& operator=(const ScriptRun&) = delete;
 
-    bool started() const { return m_process != nullptr; }
-    DWORD id() const { return m_id; }
-    bool Running() const { return WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT; }
+    bool started() const { return process_ != nullptr; }
+    DWORD id() const { return id_; }
+    bool Running() const { return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
 
     // Waits for the script to end; says whether it did in time.
-    bool WaitEnded() const { return WaitForSingleObject(m_process, kTimeoutMs) == WAIT_OBJECT_0; }
+    bool WaitEnded() const { return WaitForSingleObject(process_, TimeoutMs) == WAIT_OBJECT_0; }
 
     DWORD ExitCode() const {
         DWORD code = STILL_ACTIVE;
-        GetExitCodeProcess(m_process, &code);
+        GetExitCodeProcess(process_, &code);
         return code;
     }
 
@@ -149,15 +149,15 @@ public:
         std::string output;
         char buffer[256];
         DWORD read = 0;
-        while (ReadFile(m_output, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        while (ReadFile(output_, buffer, sizeof buffer, &read, nullptr) && read > 0)
             output.append(buffer, read);
         return output;
     }
 
 private:
-    HANDLE m_output = nullptr;
-    HANDLE m_process = nullptr;
-    DWORD m_id = 0;
+    HANDLE output_ = nullptr;
+    HANDLE process_ = nullptr;
+    DWORD id_ = 0;
 };
 
 TEST(LateBoundAboutBox, ScriptsCallItByNameAndGoOnOnceItIsClosed) {
@@ -166,7 +166,7 @@ TEST(LateBoundAboutBox, ScriptsCallItByNameAndGoOnOnceItIsClosed) {
         SCOPED_TRACE(script);
         ScriptRun run(BesideThisProgram(script));
         ASSERT_TRUE(run.started());
-        for (const Closer* closer : {&kEsc, &kOk})
+        for (const Closer* closer : {&Esc, &Ok})
             ASSERT_NO_FATAL_FAILURE(CloseShownDialog(run.id(), *closer, [&run] { return run.Running(); }));
         ASSERT_TRUE(run.WaitEnded());
         EXPECT_EQ(run.Output(), "AboutBox returned\r\nSCRIPT PASSED\r\n");
@@ -178,77 +178,77 @@ TEST(LateBoundAboutBox, ScriptsCallItByNameAndGoOnOnceItIsClosed) {
 // that binds by DISPID calls it. A test that leaves the dialog open ends its modal loop with WM_QUIT.
 class DispatchCall {
 public:
-    DispatchCall() : m_bound(CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_thread([this] { Run(); }) {
-        WaitForSingleObject(m_bound, kTimeoutMs);
+    DispatchCall() : bound_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), thread_([this] { Run(); }) {
+        WaitForSingleObject(bound_, TimeoutMs);
     }
 
     ~DispatchCall() {
-        while (!m_finished) {
-            PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
+        while (!finished_) {
+            PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
             Sleep(50);
         }
-        m_thread.join();
-        CloseHandle(m_bound);
+        thread_.join();
+        CloseHandle(bound_);
     }
 
     DispatchCall(const DispatchCall&) = delete;
     DispatchCall& operator=(const DispatchCall&) = delete;
 
     // Valid once constructed: creating the object by its ProgID, and the DISPID its name maps to.
-    HRESULT created() const { return m_created; }
-    DISPID idByName() const { return m_idByName; }
+    HRESULT created() const { return created_; }
+    DISPID idByName() const { return idByName_; }
 
-    bool Finished() const { return m_finished; }
+    bool Finished() const { return finished_; }
     bool WaitFinished() const {
-        return Eventually(kTimeoutMs, [this] { return m_finished.load(); });
+        return Eventually(TimeoutMs, [this] { return finished_.load(); });
     }
-    HRESULT result() const { return m_result; }
-    VARTYPE resultType() const { return m_resultType; }
+    HRESULT result() const { return result_; }
+    VARTYPE resultType() const { return resultType_; }
 
 private:
     void Run() {
-        m_threadId = GetCurrentThreadId();
+        threadId_ = GetCurrentThreadId();
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         {
             ComRef<IDispatch> object;
             CLSID clsid{};
-            m_created = CLSIDFromProgID(kProgId, &clsid);
-            if (SUCCEEDED(m_created))
-                m_created = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.PutVoid());
-            if (SUCCEEDED(m_created)) {
+            created_ = CLSIDFromProgID(ProgId, &clsid);
+            if (SUCCEEDED(created_))
+                created_ = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.PutVoid());
+            if (SUCCEEDED(created_)) {
                 LPOLESTR names[] = {const_cast<LPOLESTR>(L"AboutBox")};
-                object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &m_idByName);
+                object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &idByName_);
             }
-            SetEvent(m_bound);
-            if (SUCCEEDED(m_created)) {
+            SetEvent(bound_);
+            if (SUCCEEDED(created_)) {
                 DISPPARAMS none{};
                 VARIANT result;
                 VariantInit(&result);
-                m_result = object->Invoke(kAboutBoxId, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result,
-                                          nullptr, nullptr);
-                m_resultType = V_VT(&result);
+                result_ = object->Invoke(AboutBoxId, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result,
+                                         nullptr, nullptr);
+                resultType_ = V_VT(&result);
                 VariantClear(&result);
             }
         }
         CoUninitialize();
-        m_finished = true;
+        finished_ = true;
     }
 
-    HANDLE m_bound;
-    std::atomic<DWORD> m_threadId{0};
-    HRESULT m_created = E_UNEXPECTED;
-    DISPID m_idByName = DISPID_UNKNOWN;
-    HRESULT m_result = E_UNEXPECTED;
-    VARTYPE m_resultType = VT_ILLEGAL;
-    std::atomic<bool> m_finished{false};
-    std::thread m_thread;
+    HANDLE bound_;
+    std::atomic<DWORD> threadId_{0};
+    HRESULT created_ = E_UNEXPECTED;
+    DISPID idByName_ = DISPID_UNKNOWN;
+    HRESULT result_ = E_UNEXPECTED;
+    VARTYPE resultType_ = VT_ILLEGAL;
+    std::atomic<bool> finished_{false};
+    std::thread thread_;
 };
 
 TEST(LateBoundAboutBox, InvokeOfDispid34ShowsItAndReturnsOnceItIsClosed) {
     DispatchCall call;
     ASSERT_EQ(call.created(), S_OK);
-    EXPECT_EQ(call.idByName(), kAboutBoxId);
-    ASSERT_NO_FATAL_FAILURE(CloseShownDialog(GetCurrentProcessId(), kOk, [&call] { return !call.Finished(); }));
+    EXPECT_EQ(call.idByName(), AboutBoxId);
+    ASSERT_NO_FATAL_FAILURE(CloseShownDialog(GetCurrentProcessId(), Ok, [&call] { return !call.Finished(); }));
     ASSERT_TRUE(call.WaitFinished());
     EXPECT_EQ(call.result(), S_OK);
     EXPECT_EQ(call.resultType(), VT_EMPTY);

@@ -135,7 +135,7 @@ const std::vector<MethodCase>& Methods() {
 }
 
 // Valid dates for the arguments that a case does not vary: a range around the test value.
-const double kDates[] = {37756.5, 37700.25, 37800.75};
+const double Dates[] = {37756.5, 37700.25, 37800.75};
 
 TEST_F(ObjectTest, EveryMethodHandlesOmittedNullAndBadDatesAlike) {
     for (const MethodCase& method : Methods()) {
@@ -144,13 +144,13 @@ TEST_F(ObjectTest, EveryMethodHandlesOmittedNullAndBadDatesAlike) {
             auto with = [&](const VARIANT& special) {
                 std::vector<VARIANT> dates;
                 for (int i = 0; i < method.dateCount; ++i) {
-                    dates.push_back(i == position ? special : DateArg(kDates[i]));
+                    dates.push_back(i == position ? special : DateArg(Dates[i]));
                 }
                 return dates;
             };
             std::string explicitResult, omittedResult, out;
-            SetValue(kDates[position]);
-            ASSERT_EQ(method.call(q, with(DateArg(kDates[position])).data(), false, explicitResult), S_OK);
+            SetValue(Dates[position]);
+            ASSERT_EQ(method.call(q, with(DateArg(Dates[position])).data(), false, explicitResult), S_OK);
             ASSERT_EQ(method.call(q, with(Omitted()).data(), false, omittedResult), S_OK);
             EXPECT_EQ(omittedResult, explicitResult) << "an omitted date is the object's value";
             EXPECT_NE(explicitResult, method.preset) << "the valid call must produce an answer";
@@ -178,7 +178,7 @@ TEST_F(ObjectTest, EveryMethodHandlesOmittedNullAndBadDatesAlike) {
         if (method.dateCount > 1) {
             // A bad date wins over a NULL one wherever either stands.
             TextArg garbage(L"not a date");
-            std::vector<VARIANT> nullFirst(method.dateCount, DateArg(kDates[0]));
+            std::vector<VARIANT> nullFirst(method.dateCount, DateArg(Dates[0]));
             nullFirst.front() = NullArg();
             nullFirst.back() = garbage.v;
             std::string out;

@@ -71,9 +71,9 @@ struct Step {
     HRESULT canUnload;
 };
 
-const IID& kAnything = IID_IPersist;
+const IID& Anything = IID_IPersist;
 
-static const Step kSteps[] = {
+static const Step Steps[] = {
     {"first class object", Op::GetClassObject, &CLSID_Quorvel, &IID_IClassFactory, 0, 0, S_OK, S_FALSE},
     {"second request", Op::GetClassObject, &CLSID_Quorvel, &IID_IClassFactory, 1, 0, S_OK, S_FALSE},
     {"one class object for both", Op::Same, nullptr, nullptr, 1, 0, S_OK, S_FALSE},
@@ -111,7 +111,7 @@ static const Step kSteps[] = {
 TEST_F(ClassObjectTest, LifetimeSteps) {
     IUnknown* slots[5] = {};
     Outer outer;
-    for (const Step& step : kSteps) {
+    for (const Step& step : Steps) {
         SCOPED_TRACE(step.what);
         void* result = reinterpret_cast<void*>(1);  // sentinel: failures must store null
         HRESULT hr = E_UNEXPECTED;
@@ -166,8 +166,8 @@ TEST_F(ClassObjectTest, PlainObjectIdentities) {
     ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IDispatch, dispatch.PutVoid()));
     IUnknown* identity = dispatch.Get();
 
-    static const IID* const kSamePointer[] = {&IID_IUnknown, &IID_IQuorvel, &IID_IDispatch};
-    for (const IID* iid : kSamePointer) {
+    static const IID* const SamePointer[] = {&IID_IUnknown, &IID_IQuorvel, &IID_IDispatch};
+    for (const IID* iid : SamePointer) {
         ComRef<IUnknown> other;
         ASSERT_EQ(S_OK, dispatch->QueryInterface(*iid, other.PutVoid()));
         EXPECT_EQ(identity, other.Get());
@@ -182,7 +182,7 @@ TEST_F(ClassObjectTest, PlainObjectIdentities) {
     EXPECT_EQ(S_FALSE, errorInfo->InterfaceSupportsErrorInfo(IID_IDispatch));
 
     void* none = reinterpret_cast<void*>(1);
-    EXPECT_EQ(E_NOINTERFACE, dispatch->QueryInterface(kAnything, &none));
+    EXPECT_EQ(E_NOINTERFACE, dispatch->QueryInterface(Anything, &none));
     EXPECT_EQ(nullptr, none);
 
     // One count behind both pointers: dispatch, errorInfo, back and this AddRef.
@@ -229,7 +229,7 @@ TEST_F(ClassObjectTest, AggregateForwardsToTheOuterObject) {
     EXPECT_EQ(S_OK, errorInfo->InterfaceSupportsErrorInfo(IID_IQuorvel));
 
     void* none = reinterpret_cast<void*>(1);
-    EXPECT_EQ(E_NOINTERFACE, own->QueryInterface(kAnything, &none));
+    EXPECT_EQ(E_NOINTERFACE, own->QueryInterface(Anything, &none));
     EXPECT_EQ(nullptr, none);
     errorInfo.Reset();
     quorvel.Reset();

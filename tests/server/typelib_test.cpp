@@ -30,7 +30,7 @@ struct MemberRow {
 
 // Put accessors carry no help entries of their own; their rows repeat those of the get accessor, which is
 // what a lookup by DISPID answers.
-static const MemberRow kMembers[] = {
+static const MemberRow Members[] = {
     {7, "Value", Kind::Get, 0, "[out, retval] VARIANT pVal", 21229, "Returns/sets the date value in object."},
     {8, "Value", Kind::Put, 0, "[in] VARIANT", 21229, "Returns/sets the date value in object."},
     {9, "AMPM", Kind::Get, 1, "[out, retval] qrvAMPMConst pVal", 21201,
@@ -146,7 +146,7 @@ struct EnumRow {
     std::vector<std::pair<const char*, LONG>> constants;
 };
 
-static const EnumRow kEnums[] = {
+static const EnumRow Enums[] = {
     {"qrvEraConst", {{"qrvMeiji", 0}, {"qrvTaisho", 1}, {"qrvShowa", 2}, {"qrvHeisei", 3}}},
     {"qrvCompareConst", {{"qrvEqual", 0}, {"qrvGreater", 1}, {"qrvSmaller", 2}}},
     {"qrvMonthConst",
@@ -400,7 +400,7 @@ TEST_F(TypeLibraryTest, NineteenTypesInOrder) {
         EXPECT_EQ(TKIND_ENUM, kind) << i;
         Documentation doc;
         library_->GetDocumentation(static_cast<INT>(i), &doc.name, nullptr, nullptr, nullptr);
-        EXPECT_EQ(kEnums[i].name, Narrow(doc.name)) << i;
+        EXPECT_EQ(Enums[i].name, Narrow(doc.name)) << i;
     }
     TYPEKIND kind = TKIND_MAX;
     library_->GetTypeInfoType(17, &kind);
@@ -411,7 +411,7 @@ TEST_F(TypeLibraryTest, NineteenTypesInOrder) {
 
 TEST_F(TypeLibraryTest, EnumerationsHoldTheirConstants) {
     for (UINT i = 0; i < 17; ++i) {
-        const EnumRow& row = kEnums[i];
+        const EnumRow& row = Enums[i];
         SCOPED_TRACE(row.name);
         ComRef<ITypeInfo> info;
         ASSERT_EQ(S_OK, library_->GetTypeInfo(i, info.Put()));
@@ -484,9 +484,9 @@ TEST_F(TypeLibraryTest, MembersInSlotOrder) {
     ComRef<ITypeInfo> vtable;
     GetVtableInterface(vtable.Put());
     ASSERT_TRUE(vtable);
-    ASSERT_EQ(57u, std::size(kMembers));
-    for (UINT index = 0; index < std::size(kMembers); ++index) {
-        const MemberRow& row = kMembers[index];
+    ASSERT_EQ(57u, std::size(Members));
+    for (UINT index = 0; index < std::size(Members); ++index) {
+        const MemberRow& row = Members[index];
         SCOPED_TRACE(std::string(row.name) + " " + KindText(row.kind));
         FuncDesc func(vtable.Get(), index);
         ASSERT_NE(nullptr, func.desc);
@@ -510,7 +510,7 @@ TEST_F(TypeLibraryTest, MembersInSlotOrder) {
 TEST_F(TypeLibraryTest, NamesResolveToTheirDispids) {
     ComRef<ITypeInfo> dispatch;
     ASSERT_EQ(S_OK, library_->GetTypeInfoOfGuid(IID_IQuorvel, dispatch.Put()));
-    for (const MemberRow& row : kMembers) {
+    for (const MemberRow& row : Members) {
         std::wstring name(row.name, row.name + std::strlen(row.name));
         LPOLESTR names[] = {name.data()};
         MEMBERID memid = DISPID_UNKNOWN;
