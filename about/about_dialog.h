@@ -16,14 +16,14 @@ public:
     // Runs the dialog modally on the calling thread; returns its end code (0 OK or cancel, 1 link).
     INT_PTR DoModal(HWND owner);
 
+private:
+    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
     // Handles one message: sets `result` and returns TRUE when it handled it.
     BOOL ProcessWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
     // Creates (first call), selects or, with select == 0, deselects the title font in `dc`.
     void SelectTitleFont(HDC dc, int select, int height, int width);
-
-private:
-    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     LRESULT OnInitDialog();
     LRESULT OnPaint();
