@@ -11,8 +11,9 @@ using DayNumber = int32_t;     // Julian Day Number; 2000-01-01 is 2451545
 using ClockSeconds = int32_t;  // seconds since local midnight, 0..86399 for a real time
 using PackedDate = int32_t;    // year * 10000 + month * 100 + day
 
-inline constexpr DayNumber NoDay = -1;    // no such day, or a result out of range
-inline constexpr DayNumber NullDay = -2;  // the date object holds NULL
+inline constexpr DayNumber NoDay = -1;                // no such day, or a result out of range
+inline constexpr DayNumber NullDay = -2;              // the date object holds NULL
+inline constexpr ClockSeconds NullSeconds = NullDay;  // the same marker in a seconds field
 
 inline constexpr DayNumber FirstValidDay = 1757585;  // 0100-01-01
 inline constexpr DayNumber LastValidDay = 5373484;   // 9999-12-31

@@ -84,7 +84,7 @@ HRESULT CQuorvel::put_Value(VARIANT newVal) {
     if (V_VT(&t) == VT_NULL) {
         ValueVariant = t;
         ValueDay = NullDay;
-        ValueSeconds = NullDay;
+        ValueSeconds = NullSeconds;
         return S_OK;
     }
     if (V_VT(&t) != VT_DATE) {
@@ -117,7 +117,7 @@ HRESULT CQuorvel::put_DateSerial(VARIANT newVal) {
         // Through the interface, so that whatever implements Value decides what NULL means.
         return static_cast<IQuorvel*>(this)->put_Value(newVal);
     }
-    if (ValueSeconds == NullDay) {
+    if (ValueSeconds == NullSeconds) {
         ValueSeconds = 0;
     }
     V_VT(&ValueVariant) = VT_DATE;
