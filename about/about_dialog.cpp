@@ -1,11 +1,11 @@
 #include "about/about_dialog.h"
 
+#include "about/about_resources.h"
+
 #include <shellapi.h>
 
 #include <cstring>
 #include <string_view>
-
-#include "about/about_resources.h"
 
 namespace {
 

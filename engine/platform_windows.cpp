@@ -1,7 +1,7 @@
 // Local date, time and the user's first weekday from the Win32 API.
-#include <windows.h>
-
 #include "engine/calendar.h"
+
+#include <windows.h>
 
 namespace kalvor {
 

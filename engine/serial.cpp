@@ -1,8 +1,8 @@
 // OLE Automation dates: doubles counting days since 1899-12-30, the magnitude of the fraction being the time.
-#include <cmath>
-
 #include "engine/calendar.h"
 #include "engine/wrap32.h"
+
+#include <cmath>
 
 namespace kalvor {
 

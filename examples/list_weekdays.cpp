@@ -3,6 +3,10 @@
 //   list_weekdays [DATE [WEEKDAY [WEEKOFMONTH]]]
 // DATE such as 2003-09-12 (today when left out), WEEKDAY 1 (Sunday) to 7 (Saturday), default 6 (Friday),
 // WEEKOFMONTH the bit mask of occurrences in each month, default 32 (the last one).
+#include "com/com_ref.h"
+#include "examples/com_scope.h"
+#include "iquorvel.h"
+
 #include <windows.h>
 #include <oleauto.h>
 
@@ -10,10 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "com/com_ref.h"
-#include "examples/com_scope.h"
-#include "iquorvel.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Feeds arbitrary day numbers, doubles and 16-bit fields to every engine operation. The sanitizers
 // catch undefined behaviour for any input; for valid inputs the documented result ranges are checked.
+#include "engine/calendar.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include <fuzzer/FuzzedDataProvider.h>
-
-#include "engine/calendar.h"
 
 namespace {
 

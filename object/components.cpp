@@ -1,7 +1,6 @@
 // Calendar and clock components of the value. Each getter writes its NULL answer first.
-#include "object/quorvel.h"
-
 #include "engine/wrap32.h"
+#include "object/quorvel.h"
 
 using namespace kalvor;
 

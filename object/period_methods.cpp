@@ -1,9 +1,8 @@
 // Methods about the calendar or fiscal period that contains a date: positions, bounds, lengths.
+#include "engine/wrap32.h"
 #include "object/quorvel.h"
 
 #include <algorithm>
-
-#include "engine/wrap32.h"
 
 using namespace kalvor;
 

@@ -1,6 +1,5 @@
 // The value classified by calendar year (first month 1) and by fiscal year (FirstMonth).
 #include "object/quorvel.h"
-
 #include "object/widened_result.h"
 
 using namespace kalvor;

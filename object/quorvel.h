@@ -2,14 +2,14 @@
 // every member computes with the calendar engine on the day number and clock seconds of the value.
 #pragma once
 
+#include "engine/calendar.h"
+#include "iquorvel.h"
+#include "object/quorvel_host.h"
+
 #include <windows.h>
 #include <oaidl.h>
 
 #include <initializer_list>
-
-#include "engine/calendar.h"
-#include "object/quorvel_host.h"
-#include "iquorvel.h"
 
 // Automation errors: invalid property value, invalid property array index.
 inline constexpr HRESULT QRV_E_INVALIDVALUE = static_cast<HRESULT>(0x800A017C);

@@ -1,7 +1,6 @@
 // The value as a whole, its date and time parts, the NULL test, the five settings, and the
 // argument coercion that every method shares.
 #include "object/quorvel.h"
-
 #include "object/widened_result.h"
 
 using namespace kalvor;

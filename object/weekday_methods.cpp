@@ -1,7 +1,6 @@
 // Weekday steps, the time since midnight, and the list of one weekday's dates in a range.
-#include "object/quorvel.h"
-
 #include "com/com_ref.h"
+#include "object/quorvel.h"
 
 #include <utility>
 

@@ -2,10 +2,10 @@
 // inner object's own IUnknown members forward to the controlling object.
 #pragma once
 
+#include "object/quorvel.h"
+
 #include <windows.h>
 #include <unknwn.h>
-
-#include "object/quorvel.h"
 
 class CQuorvelAggregate final : public IUnknown {
 public:

@@ -1,8 +1,8 @@
 #include "server/class_factory.h"
 
-#include <new>
-
 #include "server/section_guard.h"
+
+#include <new>
 
 CQuorvelFactory::CQuorvelFactory(InstanceCreator createInstance) : createInstance_(createInstance) {
     InitializeCriticalSection(&countLock_);

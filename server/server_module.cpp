@@ -1,11 +1,11 @@
 #include "server/server_module.h"
 
 #include "com/com_ref.h"
+#include "iquorvel.h"
 #include "server/class_factory.h"
 #include "server/object_host.h"
 #include "server/registration.h"
 #include "server/section_guard.h"
-#include "iquorvel.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // ns per call of the engine's conversions and period functions over a sweep of valid days, beside
 // reference conversions, and the time of one civil round trip of every valid day.
-#include <benchmark/benchmark.h>
-
 #include "bench/engine/references.h"
 #include "engine/calendar.h"
+
+#include <benchmark/benchmark.h>
 
 namespace kalvor::bench {
 namespace {

@@ -1,4 +1,9 @@
 // Figures for the date object called through its vtable, as an early-bound client calls it.
+#include "com/com_ref.h"
+#include "object/quorvel.h"
+#include "tests/support/seconds.h"
+#include "tests/support/variant_args.h"
+
 #include <windows.h>
 #include <psapi.h>
 
@@ -6,11 +11,6 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
-
-#include "com/com_ref.h"
-#include "object/quorvel.h"
-#include "seconds.h"
-#include "variant_args.h"
 
 namespace {
 

@@ -3,16 +3,16 @@
 // Reads a few facts of DATE (such as 2003-09-12; today when left out) early-bound through the IQuorvel
 // vtable and late-bound through IDispatch by name, and prints both.
 //   regfree_client [DATE]
+#include "com/com_ref.h"
+#include "examples/com_scope.h"
+#include "iquorvel.h"
+
 #include <windows.h>
 #include <oleauto.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include "com/com_ref.h"
-#include "examples/com_scope.h"
-#include "iquorvel.h"
 
 namespace {
 

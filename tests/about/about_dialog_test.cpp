@@ -1,11 +1,10 @@
 // The About dialog driven from a second thread, as a user would see it: ShowAboutBox runs on its own
 // thread with this program's resources while the test finds the dialog and pokes it.
 #include "about/about_dialog.h"
-#include "about/about_resources.h"
-#include "beside_program.h"
-#include "polling.h"
 
-#include <gtest/gtest.h>
+#include "about/about_resources.h"
+#include "tests/support/beside_program.h"
+#include "tests/support/polling.h"
 
 #include <atomic>
 #include <cstdio>
@@ -14,6 +13,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace {
 

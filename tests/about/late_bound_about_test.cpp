@@ -2,11 +2,9 @@
 // and JScript run by cscript, and by its DISPID through IDispatch. Each call blocks in the modal dialog;
 // this program finds the dialog, checks that it is on screen and closes it as a user would.
 #include "about/about_resources.h"
-#include "beside_program.h"
 #include "com/com_ref.h"
-#include "polling.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/beside_program.h"
+#include "tests/support/polling.h"
 
 #include <windows.h>
 #include <oleauto.h>
@@ -15,6 +13,8 @@
 #include <cstring>
 #include <string>
 #include <thread>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include <chrono>
+#include "engine/calendar.h"
+#include "engine/tantzen.h"
 
+#include <chrono>
 #include <initializer_list>
 
 #include <gtest/gtest.h>
-
-#include "engine/calendar.h"
-#include "engine/tantzen.h"
 
 namespace kalvor {
 namespace {

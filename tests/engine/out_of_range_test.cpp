@@ -1,12 +1,12 @@
 // Results for inputs outside 0100..9999, pinned so that every build is seen to compute the same
 // wrapped 32-bit arithmetic and the same truncation of doubles that no integer can hold.
+#include "engine/calendar.h"
+#include "tests/engine/civil_day.h"
+
 #include <cmath>
 #include <limits>
 
 #include <gtest/gtest.h>
-
-#include "engine/calendar.h"
-#include "tests/engine/civil_day.h"
 
 namespace kalvor {
 namespace {

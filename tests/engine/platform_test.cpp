@@ -1,9 +1,9 @@
+#include "engine/calendar.h"
+
 #include <chrono>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
-
-#include "engine/calendar.h"
 
 namespace kalvor {
 namespace {

@@ -1,10 +1,10 @@
+#include "engine/calendar.h"
+#include "tests/engine/civil_day.h"
+
 #include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
-
-#include "engine/calendar.h"
-#include "tests/engine/civil_day.h"
 
 namespace kalvor {
 namespace {

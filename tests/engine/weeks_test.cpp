@@ -1,9 +1,9 @@
+#include "engine/calendar.h"
+#include "tests/engine/civil_day.h"
+
 #include <initializer_list>
 
 #include <gtest/gtest.h>
-
-#include "engine/calendar.h"
-#include "tests/engine/civil_day.h"
 
 namespace kalvor {
 namespace {

@@ -2,13 +2,13 @@
 // std::chrono (not with the engine under test).
 #pragma once
 
-#include <gtest/gtest.h>
+#include "object/quorvel.h"
+#include "tests/object/test_host.h"
+#include "tests/support/variant_args.h"
 
 #include <string>
 
-#include "object/quorvel.h"
-#include "tests/object/test_host.h"
-#include "variant_args.h"
+#include <gtest/gtest.h>
 
 // OLE Automation date of a civil date and time; a date before 1899-12-30 carries its time as the
 // magnitude of the fraction.

@@ -1,9 +1,9 @@
 #include "tests/object/test_host.h"
 
-#include <string>
-
 #include "com/module_path.h"
 #include "iquorvel.h"
+
+#include <string>
 
 HRESULT TestHost::FetchTypeInfo(LCID, ITypeInfo** ppTInfo) {
     *ppTInfo = nullptr;

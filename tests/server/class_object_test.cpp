@@ -1,6 +1,8 @@
 // The class object and the lifetime of objects, driven through the DLL's exports as COM drives them.
 // Each step checks its HRESULT and then what DllCanUnloadNow says: S_OK only when the lock count is 0.
-#include <gtest/gtest.h>
+#include "com/com_ref.h"
+#include "iquorvel.h"
+#include "tests/server/dll_under_test.h"
 
 #include <windows.h>
 #include <oleauto.h>
@@ -10,9 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "com/com_ref.h"
-#include "dll_under_test.h"
-#include "iquorvel.h"
+#include <gtest/gtest.h>
 
 namespace {
 

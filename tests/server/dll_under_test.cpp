@@ -1,4 +1,4 @@
-#include "dll_under_test.h"
+#include "tests/server/dll_under_test.h"
 
 std::wstring DllPath() {
     // KALVOR_DLL_PATH is the Unix path of the build tree as Wine's drive Z: sees it.

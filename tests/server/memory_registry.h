@@ -2,13 +2,13 @@
 // opened, read-only keys, handles of deleted keys go dead) that can fail on demand.
 #pragma once
 
+#include "server/registry_script.h"
+
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "server/registry_script.h"
 
 namespace kalvor::testing {
 

@@ -1,6 +1,4 @@
-#include "registered_entries.h"
-
-#include <gtest/gtest.h>
+#include "tests/server/registered_entries.h"
 
 #include "iquorvel.h"
 #include "server/registry_win32.h"
@@ -30,6 +28,8 @@ std::vector<ExpectedValue> ClassEntryValues(const std::wstring& modulePath) {
 }
 
 }  // namespace
+
+#include <gtest/gtest.h>
 
 std::wstring Braced(REFGUID guid) {
     wchar_t text[40] = {};

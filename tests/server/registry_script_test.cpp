@@ -1,12 +1,13 @@
 // The registry script of the DLL run by the interpreter against an in-memory registry.
-#include <gtest/gtest.h>
+#include "server/registry_script.h"
+
+#include "tests/server/memory_registry.h"
 
 #include <fstream>
 #include <iterator>
 #include <string>
 
-#include "server/registry_script.h"
-#include "tests/server/memory_registry.h"
+#include <gtest/gtest.h>
 
 namespace kalvor {
 namespace {

@@ -21,7 +21,7 @@ if(WIN32)
 
   # Reads the class entries back; also used by the tests of the registration exports.
   add_library(kalvor_registered_entries STATIC ${CMAKE_CURRENT_LIST_DIR}/registered_entries.cpp)
-  target_include_directories(kalvor_registered_entries PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+  target_include_directories(kalvor_registered_entries PUBLIC ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR})
   target_link_libraries(kalvor_registered_entries PUBLIC GTest::gtest kalvor_interface kalvor_registration advapi32 ole32)
 
   kalvor_add_test(registration_tests ${CMAKE_CURRENT_LIST_DIR}/registration_test.cpp)

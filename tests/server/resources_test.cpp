@@ -1,12 +1,12 @@
 // What kalvor60.dll carries besides code: the registry script as installers' tools expect it, the
 // version resource, and the About dialog's template and cursor.
-#include <gtest/gtest.h>
+#include "tests/server/dll_under_test.h"
 
 #include <windows.h>
 
 #include <string_view>
 
-#include "dll_under_test.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The type library carried by kalvor60.dll, read back through ITypeLib and ITypeInfo and compared with
 // the automation contract row by row: a wrong DISPID, slot, parameter, default or help entry fails here.
-#include <gtest/gtest.h>
+#include "com/com_ref.h"
+#include "iquorvel.h"
+#include "tests/server/dll_under_test.h"
 
 #include <windows.h>
 #include <oleauto.h>
@@ -9,9 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "com/com_ref.h"
-#include "dll_under_test.h"
-#include "iquorvel.h"
+#include <gtest/gtest.h>
 
 namespace {
 
