@@ -39,13 +39,13 @@ public:
 class ClassObjectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_NE(nullptr, Dll().getClassObject);
-        ASSERT_EQ(S_OK, Dll().canUnloadNow()) << "an earlier test left the module locked";
+        ASSERT_NE(Dll().getClassObject, nullptr);
+        ASSERT_EQ(Dll().canUnloadNow(), S_OK) << "an earlier test left the module locked";
     }
-    void TearDown() override { EXPECT_EQ(S_OK, Dll().canUnloadNow()); }
+    void TearDown() override { EXPECT_EQ(Dll().canUnloadNow(), S_OK); }
 
     static void GetFactory(ComRef<IClassFactory>& factory) {
-        ASSERT_EQ(S_OK, Dll().getClassObject(CLSID_Quorvel, IID_IClassFactory, factory.PutVoid()));
+        ASSERT_EQ(Dll().getClassObject(CLSID_Quorvel, IID_IClassFactory, factory.PutVoid()), S_OK);
     }
 };
 
@@ -130,64 +130,64 @@ TEST_F(ClassObjectTest, LifetimeSteps) {
             case Op::LockServer: hr = factory->LockServer(TRUE); break;
             case Op::UnlockServer: hr = factory->LockServer(FALSE); break;
         }
-        EXPECT_EQ(step.result, hr);
+        EXPECT_EQ(hr, step.result);
         if (step.op == Op::GetClassObject || step.op == Op::Create || step.op == Op::CreateAggregated ||
             step.op == Op::Query) {
             if (SUCCEEDED(hr)) {
                 slots[step.slot] = static_cast<IUnknown*>(result);
             } else {
-                EXPECT_EQ(nullptr, result);
+                EXPECT_EQ(result, nullptr);
             }
         }
-        EXPECT_EQ(step.canUnload, Dll().canUnloadNow());
+        EXPECT_EQ(Dll().canUnloadNow(), step.canUnload);
     }
-    EXPECT_EQ(1, outer.count);
+    EXPECT_EQ(outer.count, 1);
 }
 
 TEST_F(ClassObjectTest, NullResultPointers) {
-    EXPECT_EQ(E_POINTER, Dll().getClassObject(CLSID_Quorvel, IID_IClassFactory, nullptr));
+    EXPECT_EQ(Dll().getClassObject(CLSID_Quorvel, IID_IClassFactory, nullptr), E_POINTER);
     ComRef<IClassFactory> factory;
     GetFactory(factory);
-    EXPECT_EQ(E_POINTER, factory->QueryInterface(IID_IUnknown, nullptr));
-    EXPECT_EQ(E_POINTER, factory->CreateInstance(nullptr, IID_IDispatch, nullptr));
+    EXPECT_EQ(factory->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+    EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, nullptr), E_POINTER);
     ComRef<IQuorvel> object;
-    ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IQuorvel, object.PutVoid()));
-    EXPECT_EQ(E_POINTER, object->QueryInterface(IID_IUnknown, nullptr));
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IQuorvel, object.PutVoid()), S_OK);
+    EXPECT_EQ(object->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
     Outer outer;
     ComRef<IUnknown> own;
-    ASSERT_EQ(S_OK, factory->CreateInstance(&outer, IID_IUnknown, own.PutVoid()));
-    EXPECT_EQ(E_POINTER, own->QueryInterface(IID_IQuorvel, nullptr));
+    ASSERT_EQ(factory->CreateInstance(&outer, IID_IUnknown, own.PutVoid()), S_OK);
+    EXPECT_EQ(own->QueryInterface(IID_IQuorvel, nullptr), E_POINTER);
 }
 
 TEST_F(ClassObjectTest, PlainObjectIdentities) {
     ComRef<IClassFactory> factory;
     GetFactory(factory);
     ComRef<IDispatch> dispatch;
-    ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID_IDispatch, dispatch.PutVoid()));
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, dispatch.PutVoid()), S_OK);
     IUnknown* identity = dispatch.Get();
 
     static const IID* const SamePointer[] = {&IID_IUnknown, &IID_IQuorvel, &IID_IDispatch};
     for (const IID* iid : SamePointer) {
         ComRef<IUnknown> other;
-        ASSERT_EQ(S_OK, dispatch->QueryInterface(*iid, other.PutVoid()));
-        EXPECT_EQ(identity, other.Get());
+        ASSERT_EQ(dispatch->QueryInterface(*iid, other.PutVoid()), S_OK);
+        EXPECT_EQ(other.Get(), identity);
     }
     ComRef<ISupportErrorInfo> errorInfo;
-    ASSERT_EQ(S_OK, dispatch->QueryInterface(IID_ISupportErrorInfo, errorInfo.PutVoid()));
-    EXPECT_NE(static_cast<void*>(identity), static_cast<void*>(errorInfo.Get()));
+    ASSERT_EQ(dispatch->QueryInterface(IID_ISupportErrorInfo, errorInfo.PutVoid()), S_OK);
+    EXPECT_NE(static_cast<void*>(errorInfo.Get()), static_cast<void*>(identity));
     ComRef<IUnknown> back;
-    ASSERT_EQ(S_OK, errorInfo->QueryInterface(IID_IUnknown, back.PutVoid()));
-    EXPECT_EQ(identity, back.Get());
-    EXPECT_EQ(S_OK, errorInfo->InterfaceSupportsErrorInfo(IID_IQuorvel));
-    EXPECT_EQ(S_FALSE, errorInfo->InterfaceSupportsErrorInfo(IID_IDispatch));
+    ASSERT_EQ(errorInfo->QueryInterface(IID_IUnknown, back.PutVoid()), S_OK);
+    EXPECT_EQ(back.Get(), identity);
+    EXPECT_EQ(errorInfo->InterfaceSupportsErrorInfo(IID_IQuorvel), S_OK);
+    EXPECT_EQ(errorInfo->InterfaceSupportsErrorInfo(IID_IDispatch), S_FALSE);
 
     void* none = reinterpret_cast<void*>(1);
-    EXPECT_EQ(E_NOINTERFACE, dispatch->QueryInterface(Anything, &none));
-    EXPECT_EQ(nullptr, none);
+    EXPECT_EQ(dispatch->QueryInterface(Anything, &none), E_NOINTERFACE);
+    EXPECT_EQ(none, nullptr);
 
     // One count behind both pointers: dispatch, errorInfo, back and this AddRef.
-    EXPECT_EQ(4u, errorInfo->AddRef());
-    EXPECT_EQ(3u, dispatch->Release());
+    EXPECT_EQ(errorInfo->AddRef(), 4u);
+    EXPECT_EQ(dispatch->Release(), 3u);
 }
 
 TEST_F(ClassObjectTest, AggregateForwardsToTheOuterObject) {
@@ -195,60 +195,60 @@ TEST_F(ClassObjectTest, AggregateForwardsToTheOuterObject) {
     GetFactory(factory);
     Outer outer;
     ComRef<IUnknown> own;
-    ASSERT_EQ(S_OK, factory->CreateInstance(&outer, IID_IUnknown, own.PutVoid()));
+    ASSERT_EQ(factory->CreateInstance(&outer, IID_IUnknown, own.PutVoid()), S_OK);
     outer.inner = own.Get();
-    EXPECT_NE(static_cast<IUnknown*>(&outer), own.Get());
+    EXPECT_NE(own.Get(), static_cast<IUnknown*>(&outer));
 
     // The own IUnknown answers IUnknown with itself and counts on its own.
     ComRef<IUnknown> ownAgain;
-    ASSERT_EQ(S_OK, own->QueryInterface(IID_IUnknown, ownAgain.PutVoid()));
-    EXPECT_EQ(own.Get(), ownAgain.Get());
-    EXPECT_EQ(1, outer.count);
+    ASSERT_EQ(own->QueryInterface(IID_IUnknown, ownAgain.PutVoid()), S_OK);
+    EXPECT_EQ(ownAgain.Get(), own.Get());
+    EXPECT_EQ(outer.count, 1);
     ownAgain.Reset();
 
     // Interfaces found through it count on the outer object, as do their own IUnknown members.
     ComRef<IQuorvel> quorvel;
-    ASSERT_EQ(S_OK, own->QueryInterface(IID_IQuorvel, quorvel.PutVoid()));
-    EXPECT_EQ(2, outer.count);
-    EXPECT_EQ(3u, quorvel->AddRef());
-    EXPECT_EQ(2u, quorvel->Release());
-    EXPECT_EQ(2u, own->AddRef());  // the aggregate's own count: `own` and this one
-    EXPECT_EQ(1u, own->Release());
+    ASSERT_EQ(own->QueryInterface(IID_IQuorvel, quorvel.PutVoid()), S_OK);
+    EXPECT_EQ(outer.count, 2);
+    EXPECT_EQ(quorvel->AddRef(), 3u);
+    EXPECT_EQ(quorvel->Release(), 2u);
+    EXPECT_EQ(own->AddRef(), 2u);  // the aggregate's own count: `own` and this one
+    EXPECT_EQ(own->Release(), 1u);
 
     ComRef<IUnknown> controlling;
-    ASSERT_EQ(S_OK, quorvel->QueryInterface(IID_IUnknown, controlling.PutVoid()));
-    EXPECT_EQ(static_cast<IUnknown*>(&outer), controlling.Get());
+    ASSERT_EQ(quorvel->QueryInterface(IID_IUnknown, controlling.PutVoid()), S_OK);
+    EXPECT_EQ(controlling.Get(), static_cast<IUnknown*>(&outer));
     controlling.Reset();
 
     ComRef<ISupportErrorInfo> errorInfo;
-    ASSERT_EQ(S_OK, quorvel->QueryInterface(IID_ISupportErrorInfo, errorInfo.PutVoid()));
-    EXPECT_EQ(3, outer.count);
-    ASSERT_EQ(S_OK, errorInfo->QueryInterface(IID_IUnknown, controlling.PutVoid()));
-    EXPECT_EQ(static_cast<IUnknown*>(&outer), controlling.Get());
+    ASSERT_EQ(quorvel->QueryInterface(IID_ISupportErrorInfo, errorInfo.PutVoid()), S_OK);
+    EXPECT_EQ(outer.count, 3);
+    ASSERT_EQ(errorInfo->QueryInterface(IID_IUnknown, controlling.PutVoid()), S_OK);
+    EXPECT_EQ(controlling.Get(), static_cast<IUnknown*>(&outer));
     controlling.Reset();
-    EXPECT_EQ(S_OK, errorInfo->InterfaceSupportsErrorInfo(IID_IQuorvel));
+    EXPECT_EQ(errorInfo->InterfaceSupportsErrorInfo(IID_IQuorvel), S_OK);
 
     void* none = reinterpret_cast<void*>(1);
-    EXPECT_EQ(E_NOINTERFACE, own->QueryInterface(Anything, &none));
-    EXPECT_EQ(nullptr, none);
+    EXPECT_EQ(own->QueryInterface(Anything, &none), E_NOINTERFACE);
+    EXPECT_EQ(none, nullptr);
     errorInfo.Reset();
     quorvel.Reset();
-    EXPECT_EQ(1, outer.count);
+    EXPECT_EQ(outer.count, 1);
 
     // The inner object works like a plain one.
     ComRef<IQuorvel> calls;
-    ASSERT_EQ(S_OK, own->QueryInterface(IID_IQuorvel, calls.PutVoid()));
+    ASSERT_EQ(own->QueryInterface(IID_IQuorvel, calls.PutVoid()), S_OK);
     BSTR version = nullptr;
-    EXPECT_EQ(S_OK, calls->get_Version(&version));
-    EXPECT_EQ("6.0.1.2", Narrow(version));
+    EXPECT_EQ(calls->get_Version(&version), S_OK);
+    EXPECT_EQ(Narrow(version), "6.0.1.2");
     SysFreeString(version);
     calls.Reset();
 
-    EXPECT_EQ(S_FALSE, Dll().canUnloadNow());
+    EXPECT_EQ(Dll().canUnloadNow(), S_FALSE);
     outer.inner = nullptr;
     own.Reset();
     factory.Reset();
-    EXPECT_EQ(S_OK, Dll().canUnloadNow());
+    EXPECT_EQ(Dll().canUnloadNow(), S_OK);
 }
 
 // Threads that ask for the class object at once, before anyone made it: each round loads a fresh copy
@@ -258,13 +258,13 @@ TEST_F(ClassObjectTest, ConcurrentFirstRequestsShareOneClassObject) {
     constexpr int Threads = 8;
     constexpr int Rounds = 20;
     wchar_t folder[MAX_PATH];
-    ASSERT_NE(0u, GetTempPathW(MAX_PATH, folder));
+    ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);
     const std::wstring copy = std::wstring(folder) + L"kalvor60_first_request.dll";
     ASSERT_TRUE(CopyFileW(DllPath().c_str(), copy.c_str(), FALSE));
     for (int round = 0; round < Rounds; ++round) {
         SCOPED_TRACE(round);
         const DllExports fresh = LoadDll(copy.c_str());
-        ASSERT_NE(nullptr, fresh.getClassObject);
+        ASSERT_NE(fresh.getClassObject, nullptr);
 
         std::atomic<int> ready{0};
         std::vector<ComRef<IClassFactory>> factories(Threads);
@@ -281,11 +281,11 @@ TEST_F(ClassObjectTest, ConcurrentFirstRequestsShareOneClassObject) {
         for (std::thread& thread : threads)
             thread.join();
         for (int t = 0; t < Threads; ++t) {
-            EXPECT_EQ(S_OK, results[t]) << "thread " << t;
-            EXPECT_EQ(factories[0].Get(), factories[t].Get()) << "thread " << t;
+            EXPECT_EQ(results[t], S_OK) << "thread " << t;
+            EXPECT_EQ(factories[t].Get(), factories[0].Get()) << "thread " << t;
         }
         factories.clear();
-        EXPECT_EQ(S_OK, fresh.canUnloadNow());
+        EXPECT_EQ(fresh.canUnloadNow(), S_OK);
         FreeLibrary(fresh.module);
     }
     EXPECT_TRUE(DeleteFileW(copy.c_str()));

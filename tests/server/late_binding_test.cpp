@@ -1,6 +1,9 @@
 // Late binding through IDispatch over the registered type library, and the life of the cached type
 // information. Runs in a Wine prefix of its own, since it registers and unregisters the DLL.
-#include <gtest/gtest.h>
+#include "com/com_ref.h"
+#include "dll_under_test.h"
+#include "iquorvel.h"
+#include "variant_args.h"
 
 #include <windows.h>
 #include <oleauto.h>
@@ -9,10 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "com/com_ref.h"
-#include "dll_under_test.h"
-#include "iquorvel.h"
-#include "variant_args.h"
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,12 +1,5 @@
 // Registration for the current user only, through regsvr32 as an installer without administrator rights
 // runs it. Runs in a Wine prefix of its own: nothing else may register the class there.
-#include <gtest/gtest.h>
-
-#include <windows.h>
-#include <oleauto.h>
-
-#include <string>
-
 #include "child_process.h"
 #include "com/com_ref.h"
 #include "dll_under_test.h"
@@ -14,6 +7,13 @@
 #include "registered_entries.h"
 #include "server/registry_win32.h"
 #include "variant_args.h"
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <string>
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,21 +1,22 @@
 // Registration against the real registry. HKEY_CLASSES_ROOT of this process is redirected to a private
 // key, so the tests never touch what other programs of the prefix have registered.
-#include <gtest/gtest.h>
+#include "server/registration.h"
+
+#include "com/com_ref.h"
+#include "com/module_path.h"
+#include "com/no_exceptions.h"
+#include "iquorvel.h"
+#include "registered_entries.h"
 
 #include <windows.h>
 #include <oleauto.h>
 
 #include <optional>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include "com/com_ref.h"
-#include "com/module_path.h"
-#include "iquorvel.h"
-#include "registered_entries.h"
-#include "com/no_exceptions.h"
-#include "server/registration.h"
+#include <gtest/gtest.h>
 
 namespace {
 

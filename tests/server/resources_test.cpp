@@ -14,7 +14,7 @@ class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         data_ = LoadLibraryExW(DllPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        ASSERT_NE(nullptr, data_);
+        ASSERT_NE(data_, nullptr);
     }
     void TearDown() override { FreeLibrary(data_); }
 
@@ -31,11 +31,11 @@ protected:
 TEST_F(ResourcesTest, RegistryScriptIsAnsiText) {
     const std::string_view script = Resource(L"REGISTRY", 101);
     ASSERT_FALSE(script.empty());
-    EXPECT_EQ(0u, script.find("HKCR"));
-    EXPECT_NE(std::string_view::npos, script.find("\r\n\t"));
-    EXPECT_NE(std::string_view::npos, script.find("%MODULE%"));
+    EXPECT_EQ(script.find("HKCR"), 0u);
+    EXPECT_NE(script.find("\r\n\t"), std::string_view::npos);
+    EXPECT_NE(script.find("%MODULE%"), std::string_view::npos);
     for (size_t i = 0; i < script.size(); ++i) {
-        ASSERT_NE('\0', script[i]) << i;
+        ASSERT_NE(script[i], '\0') << i;
         const bool lineFeedAfterReturn = script[i] != '\n' || (i > 0 && script[i - 1] == '\r');
         const bool returnBeforeLineFeed = script[i] != '\r' || (i + 1 < script.size() && script[i + 1] == '\n');
         ASSERT_TRUE(lineFeedAfterReturn && returnBeforeLineFeed) << i;
@@ -46,19 +46,19 @@ TEST_F(ResourcesTest, FileVersion) {
     const std::wstring path = DllPath();
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &handle);
-    ASSERT_NE(0u, size);
+    ASSERT_NE(size, 0u);
     std::string block(size, '\0');
     ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, block.data()));
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(MAKELONG(0, 6), fixed->dwFileVersionMS);
-    EXPECT_EQ(MAKELONG(2, 1), fixed->dwFileVersionLS);
-    EXPECT_EQ(static_cast<DWORD>(VFT_DLL), fixed->dwFileType);
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 6));
+    EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(2, 1));
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
     wchar_t* text = nullptr;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\040904B0\\FileVersion",
                                reinterpret_cast<void**>(&text), &length));
-    EXPECT_EQ("6.0.1.2", Narrow(text));
+    EXPECT_EQ(Narrow(text), "6.0.1.2");
 }
 
 TEST_F(ResourcesTest, AboutDialogAndCursor) {

@@ -326,14 +326,14 @@ class TypeLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // REGKIND_NONE: reading the library back must not register it in the prefix.
-        ASSERT_EQ(S_OK, LoadTypeLibEx(DllPath().c_str(), REGKIND_NONE, library_.Put()));
+        ASSERT_EQ(LoadTypeLibEx(DllPath().c_str(), REGKIND_NONE, library_.Put()), S_OK);
     }
 
     // The interface half of the dual interface, where the vtable slots are recorded.
     void GetVtableInterface(ITypeInfo** vtable) {
         ComRef<ITypeInfo> dispatch;
-        ASSERT_EQ(S_OK, library_->GetTypeInfoOfGuid(IID_IQuorvel, dispatch.Put()));
-        ASSERT_EQ(S_OK, ImplementedType(dispatch.Get(), static_cast<UINT>(-1), vtable));
+        ASSERT_EQ(library_->GetTypeInfoOfGuid(IID_IQuorvel, dispatch.Put()), S_OK);
+        ASSERT_EQ(ImplementedType(dispatch.Get(), static_cast<UINT>(-1), vtable), S_OK);
     }
 
     ComRef<ITypeLib> library_;
@@ -341,21 +341,21 @@ protected:
 
 TEST_F(TypeLibraryTest, LibraryAttributesAndHelp) {
     TLIBATTR* attr = nullptr;
-    ASSERT_EQ(S_OK, library_->GetLibAttr(&attr));
+    ASSERT_EQ(library_->GetLibAttr(&attr), S_OK);
     EXPECT_TRUE(IsEqualGUID(attr->guid, LIBID_Quorvel6Lib));
-    EXPECT_EQ(0u, attr->lcid);
-    EXPECT_EQ(sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32, attr->syskind);
-    EXPECT_EQ(1, attr->wMajorVerNum);
-    EXPECT_EQ(0, attr->wMinorVerNum);
+    EXPECT_EQ(attr->lcid, 0u);
+    EXPECT_EQ(attr->syskind, sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32);
+    EXPECT_EQ(attr->wMajorVerNum, 1);
+    EXPECT_EQ(attr->wMinorVerNum, 0);
     // Loaded from a file, the library reports that it has a disk image; it carries no flags of its own.
-    EXPECT_EQ(0, attr->wLibFlags & ~LIBFLAG_FHASDISKIMAGE);
+    EXPECT_EQ(attr->wLibFlags & ~LIBFLAG_FHASDISKIMAGE, 0);
     library_->ReleaseTLibAttr(attr);
 
     Documentation doc;
-    ASSERT_EQ(S_OK, library_->GetDocumentation(-1, &doc.name, &doc.helpString, &doc.helpContext, &doc.helpFile));
-    EXPECT_EQ("Quorvel6Lib", Narrow(doc.name));
-    EXPECT_EQ("Velmora Quorvel 6.0", Narrow(doc.helpString));
-    EXPECT_EQ("Fennic8.chm", Narrow(doc.helpFile));
+    ASSERT_EQ(library_->GetDocumentation(-1, &doc.name, &doc.helpString, &doc.helpContext, &doc.helpFile), S_OK);
+    EXPECT_EQ(Narrow(doc.name), "Quorvel6Lib");
+    EXPECT_EQ(Narrow(doc.helpString), "Velmora Quorvel 6.0");
+    EXPECT_EQ(Narrow(doc.helpFile), "Fennic8.chm");
 }
 
 // Wine answers the library's help context with another field and drops TYPEFLAG_FOLEAUTOMATION from the
@@ -365,9 +365,9 @@ TEST_F(TypeLibraryTest, LibraryAttributesAndHelp) {
 // with their flags at 48.
 TEST_F(TypeLibraryTest, EmbeddedFileHeaderAndTypeFlags) {
     HMODULE data = LoadLibraryExW(DllPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    ASSERT_NE(nullptr, data);
+    ASSERT_NE(data, nullptr);
     HRSRC resource = FindResourceW(data, MAKEINTRESOURCEW(1), L"TYPELIB");
-    ASSERT_NE(nullptr, resource);
+    ASSERT_NE(resource, nullptr);
     const auto* bytes = static_cast<const unsigned char*>(LockResource(LoadResource(data, resource)));
     const size_t size = SizeofResource(data, resource);
     auto at = [&](size_t offset) {
@@ -376,37 +376,37 @@ TEST_F(TypeLibraryTest, EmbeddedFileHeaderAndTypeFlags) {
         return value;
     };
     ASSERT_GE(size, 0x54u);
-    EXPECT_EQ(0, std::memcmp(bytes, "MSFT", 4));
-    EXPECT_EQ(0u, at(28));
-    EXPECT_EQ(21000u, at(44));
+    EXPECT_EQ(std::memcmp(bytes, "MSFT", 4), 0);
+    EXPECT_EQ(at(28), 0u);
+    EXPECT_EQ(at(44), 21000u);
     const DWORD typeCount = at(32);
-    ASSERT_EQ(19u, typeCount);
+    ASSERT_EQ(typeCount, 19u);
     const size_t segments = 0x54 + ((at(20) & 0x100) ? 4 : 0) + 4 * typeCount;
     const size_t descriptions = at(segments);
     for (DWORD i = 0; i < typeCount; ++i) {
         const DWORD expected = i < 17    ? 0
                                : i == 17 ? TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE
                                          : TYPEFLAG_FCANCREATE;
-        EXPECT_EQ(expected, at(descriptions + 0x64 * i + 48)) << i;
+        EXPECT_EQ(at(descriptions + 0x64 * i + 48), expected) << i;
     }
     FreeLibrary(data);
 }
 
 TEST_F(TypeLibraryTest, NineteenTypesInOrder) {
-    ASSERT_EQ(19u, library_->GetTypeInfoCount());
+    ASSERT_EQ(library_->GetTypeInfoCount(), 19u);
     for (UINT i = 0; i < 17; ++i) {
         TYPEKIND kind = TKIND_MAX;
-        ASSERT_EQ(S_OK, library_->GetTypeInfoType(i, &kind));
-        EXPECT_EQ(TKIND_ENUM, kind) << i;
+        ASSERT_EQ(library_->GetTypeInfoType(i, &kind), S_OK);
+        EXPECT_EQ(kind, TKIND_ENUM) << i;
         Documentation doc;
         library_->GetDocumentation(static_cast<INT>(i), &doc.name, nullptr, nullptr, nullptr);
-        EXPECT_EQ(Enums[i].name, Narrow(doc.name)) << i;
+        EXPECT_EQ(Narrow(doc.name), Enums[i].name) << i;
     }
     TYPEKIND kind = TKIND_MAX;
     library_->GetTypeInfoType(17, &kind);
-    EXPECT_EQ(TKIND_DISPATCH, kind);
+    EXPECT_EQ(kind, TKIND_DISPATCH);
     library_->GetTypeInfoType(18, &kind);
-    EXPECT_EQ(TKIND_COCLASS, kind);
+    EXPECT_EQ(kind, TKIND_COCLASS);
 }
 
 TEST_F(TypeLibraryTest, EnumerationsHoldTheirConstants) {
@@ -414,29 +414,29 @@ TEST_F(TypeLibraryTest, EnumerationsHoldTheirConstants) {
         const EnumRow& row = Enums[i];
         SCOPED_TRACE(row.name);
         ComRef<ITypeInfo> info;
-        ASSERT_EQ(S_OK, library_->GetTypeInfo(i, info.Put()));
+        ASSERT_EQ(library_->GetTypeInfo(i, info.Put()), S_OK);
         TypeAttr attr(info.Get());
-        ASSERT_NE(nullptr, attr.attr);
-        EXPECT_EQ(TKIND_ENUM, attr.attr->typekind);
+        ASSERT_NE(attr.attr, nullptr);
+        EXPECT_EQ(attr.attr->typekind, TKIND_ENUM);
         EXPECT_TRUE(IsEqualGUID(GUID_NULL, attr.attr->guid));
-        EXPECT_EQ(0, attr.attr->wTypeFlags);
-        EXPECT_EQ(4u, attr.attr->cbSizeInstance);
+        EXPECT_EQ(attr.attr->wTypeFlags, 0);
+        EXPECT_EQ(attr.attr->cbSizeInstance, 4u);
         Documentation doc;
         info->GetDocumentation(MEMBERID_NIL, &doc.name, &doc.helpString, &doc.helpContext, nullptr);
-        EXPECT_EQ(nullptr, doc.helpString);
-        EXPECT_EQ(0u, doc.helpContext);
-        ASSERT_EQ(row.constants.size(), attr.attr->cVars);
+        EXPECT_EQ(doc.helpString, nullptr);
+        EXPECT_EQ(doc.helpContext, 0u);
+        ASSERT_EQ(attr.attr->cVars, row.constants.size());
         for (UINT v = 0; v < attr.attr->cVars; ++v) {
             VARDESC* var = nullptr;
-            ASSERT_EQ(S_OK, info->GetVarDesc(v, &var));
+            ASSERT_EQ(info->GetVarDesc(v, &var), S_OK);
             Documentation constant;
             info->GetDocumentation(var->memid, &constant.name, &constant.helpString, &constant.helpContext, nullptr);
-            EXPECT_EQ(row.constants[v].first, Narrow(constant.name));
-            EXPECT_EQ(nullptr, constant.helpString) << row.constants[v].first;
-            EXPECT_EQ(0u, constant.helpContext) << row.constants[v].first;
-            EXPECT_EQ(VAR_CONST, var->varkind);
-            ASSERT_EQ(VT_I4, V_VT(var->lpvarValue)) << row.constants[v].first;
-            EXPECT_EQ(row.constants[v].second, V_I4(var->lpvarValue)) << row.constants[v].first;
+            EXPECT_EQ(Narrow(constant.name), row.constants[v].first);
+            EXPECT_EQ(constant.helpString, nullptr) << row.constants[v].first;
+            EXPECT_EQ(constant.helpContext, 0u) << row.constants[v].first;
+            EXPECT_EQ(var->varkind, VAR_CONST);
+            ASSERT_EQ(V_VT(var->lpvarValue), VT_I4) << row.constants[v].first;
+            EXPECT_EQ(V_I4(var->lpvarValue), row.constants[v].second) << row.constants[v].first;
             info->ReleaseVarDesc(var);
         }
     }
@@ -444,36 +444,36 @@ TEST_F(TypeLibraryTest, EnumerationsHoldTheirConstants) {
 
 TEST_F(TypeLibraryTest, DualInterfaceAttributes) {
     ComRef<ITypeInfo> dispatch;
-    ASSERT_EQ(S_OK, library_->GetTypeInfo(17, dispatch.Put()));
+    ASSERT_EQ(library_->GetTypeInfo(17, dispatch.Put()), S_OK);
     TypeAttr attr(dispatch.Get());
-    ASSERT_NE(nullptr, attr.attr);
+    ASSERT_NE(attr.attr, nullptr);
     EXPECT_TRUE(IsEqualGUID(IID_IQuorvel, attr.attr->guid));
-    EXPECT_EQ(TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE,
-              attr.attr->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE));
+    EXPECT_EQ(attr.attr->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE),
+              TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE);
     Documentation doc;
     dispatch->GetDocumentation(MEMBERID_NIL, &doc.name, &doc.helpString, &doc.helpContext, nullptr);
-    EXPECT_EQ("IQuorvel", Narrow(doc.name));
-    EXPECT_EQ("IKalvor Interface", Narrow(doc.helpString));
-    EXPECT_EQ(0u, doc.helpContext);
+    EXPECT_EQ(Narrow(doc.name), "IQuorvel");
+    EXPECT_EQ(Narrow(doc.helpString), "IKalvor Interface");
+    EXPECT_EQ(doc.helpContext, 0u);
 
     ComRef<ITypeInfo> vtable;
     GetVtableInterface(vtable.Put());
     ASSERT_TRUE(vtable);
     TypeAttr vtableAttr(vtable.Get());
-    EXPECT_EQ(TKIND_INTERFACE, vtableAttr.attr->typekind);
-    EXPECT_EQ(TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE, vtableAttr.attr->wTypeFlags);
-    EXPECT_EQ(57, vtableAttr.attr->cFuncs);
-    EXPECT_EQ(64 * sizeof(void*), vtableAttr.attr->cbSizeVft);
+    EXPECT_EQ(vtableAttr.attr->typekind, TKIND_INTERFACE);
+    EXPECT_EQ(vtableAttr.attr->wTypeFlags, TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE);
+    EXPECT_EQ(vtableAttr.attr->cFuncs, 57);
+    EXPECT_EQ(vtableAttr.attr->cbSizeVft, 64 * sizeof(void*));
 
     // The base is IDispatch of the standard OLE Automation library.
     ComRef<ITypeInfo> base;
-    ASSERT_EQ(S_OK, ImplementedType(vtable.Get(), 0, base.Put()));
+    ASSERT_EQ(ImplementedType(vtable.Get(), 0, base.Put()), S_OK);
     Documentation baseDoc;
     base->GetDocumentation(MEMBERID_NIL, &baseDoc.name, nullptr, nullptr, nullptr);
-    EXPECT_EQ("IDispatch", Narrow(baseDoc.name));
+    EXPECT_EQ(Narrow(baseDoc.name), "IDispatch");
     ComRef<ITypeLib> baseLibrary;
     UINT baseIndex = 0;
-    ASSERT_EQ(S_OK, base->GetContainingTypeLib(baseLibrary.Put(), &baseIndex));
+    ASSERT_EQ(base->GetContainingTypeLib(baseLibrary.Put(), &baseIndex), S_OK);
     TLIBATTR* baseLibAttr = nullptr;
     baseLibrary->GetLibAttr(&baseLibAttr);
     EXPECT_TRUE(IsEqualGUID(IID_StdOle, baseLibAttr->guid));
@@ -484,59 +484,59 @@ TEST_F(TypeLibraryTest, MembersInSlotOrder) {
     ComRef<ITypeInfo> vtable;
     GetVtableInterface(vtable.Put());
     ASSERT_TRUE(vtable);
-    ASSERT_EQ(57u, std::size(Members));
+    ASSERT_EQ(std::size(Members), 57u);
     for (UINT index = 0; index < std::size(Members); ++index) {
         const MemberRow& row = Members[index];
         SCOPED_TRACE(std::string(row.name) + " " + KindText(row.kind));
         FuncDesc func(vtable.Get(), index);
-        ASSERT_NE(nullptr, func.desc);
+        ASSERT_NE(func.desc, nullptr);
         Documentation doc;
         vtable->GetDocumentation(func.desc->memid, &doc.name, &doc.helpString, &doc.helpContext, nullptr);
-        EXPECT_EQ(row.name, Narrow(doc.name));
-        EXPECT_EQ(row.slot, func.desc->oVft / sizeof(void*));
-        EXPECT_EQ(row.dispid, func.desc->memid);
-        EXPECT_STREQ(KindText(row.kind), KindText(func.desc->invkind));
-        EXPECT_EQ(row.params, RenderParams(vtable.Get(), *func.desc));
-        EXPECT_EQ(row.helpContext, doc.helpContext);
-        EXPECT_EQ(row.helpString, Narrow(doc.helpString));
-        EXPECT_EQ(row.hidden ? FUNCFLAG_FHIDDEN : 0, func.desc->wFuncFlags);
-        EXPECT_EQ(FUNC_PUREVIRTUAL, func.desc->funckind);
-        EXPECT_EQ(CC_STDCALL, func.desc->callconv);
-        EXPECT_EQ(VT_HRESULT, func.desc->elemdescFunc.tdesc.vt);
+        EXPECT_EQ(Narrow(doc.name), row.name);
+        EXPECT_EQ(func.desc->oVft / sizeof(void*), row.slot);
+        EXPECT_EQ(func.desc->memid, row.dispid);
+        EXPECT_STREQ(KindText(func.desc->invkind), KindText(row.kind));
+        EXPECT_EQ(RenderParams(vtable.Get(), *func.desc), row.params);
+        EXPECT_EQ(doc.helpContext, row.helpContext);
+        EXPECT_EQ(Narrow(doc.helpString), row.helpString);
+        EXPECT_EQ(func.desc->wFuncFlags, row.hidden ? FUNCFLAG_FHIDDEN : 0);
+        EXPECT_EQ(func.desc->funckind, FUNC_PUREVIRTUAL);
+        EXPECT_EQ(func.desc->callconv, CC_STDCALL);
+        EXPECT_EQ(func.desc->elemdescFunc.tdesc.vt, VT_HRESULT);
     }
 }
 
 // Late-bound clients resolve the names on the dispatch half; the DISPIDs there are the same.
 TEST_F(TypeLibraryTest, NamesResolveToTheirDispids) {
     ComRef<ITypeInfo> dispatch;
-    ASSERT_EQ(S_OK, library_->GetTypeInfoOfGuid(IID_IQuorvel, dispatch.Put()));
+    ASSERT_EQ(library_->GetTypeInfoOfGuid(IID_IQuorvel, dispatch.Put()), S_OK);
     for (const MemberRow& row : Members) {
         std::wstring name(row.name, row.name + std::strlen(row.name));
         LPOLESTR names[] = {name.data()};
         MEMBERID memid = DISPID_UNKNOWN;
-        EXPECT_EQ(S_OK, dispatch->GetIDsOfNames(names, 1, &memid)) << row.name;
-        EXPECT_EQ(row.dispid, memid) << row.name;
+        EXPECT_EQ(dispatch->GetIDsOfNames(names, 1, &memid), S_OK) << row.name;
+        EXPECT_EQ(memid, row.dispid) << row.name;
     }
 }
 
 TEST_F(TypeLibraryTest, CreatableClassWithDefaultInterface) {
     ComRef<ITypeInfo> coclass;
-    ASSERT_EQ(S_OK, library_->GetTypeInfo(18, coclass.Put()));
+    ASSERT_EQ(library_->GetTypeInfo(18, coclass.Put()), S_OK);
     TypeAttr attr(coclass.Get());
-    ASSERT_NE(nullptr, attr.attr);
+    ASSERT_NE(attr.attr, nullptr);
     EXPECT_TRUE(IsEqualGUID(CLSID_Quorvel, attr.attr->guid));
-    EXPECT_EQ(TYPEFLAG_FCANCREATE, attr.attr->wTypeFlags);
-    ASSERT_EQ(1, attr.attr->cImplTypes);
+    EXPECT_EQ(attr.attr->wTypeFlags, TYPEFLAG_FCANCREATE);
+    ASSERT_EQ(attr.attr->cImplTypes, 1);
     Documentation doc;
     coclass->GetDocumentation(MEMBERID_NIL, &doc.name, &doc.helpString, &doc.helpContext, nullptr);
-    EXPECT_EQ("Quorvel", Narrow(doc.name));
-    EXPECT_EQ("Object for handling dates", Narrow(doc.helpString));
-    EXPECT_EQ(0u, doc.helpContext);
+    EXPECT_EQ(Narrow(doc.name), "Quorvel");
+    EXPECT_EQ(Narrow(doc.helpString), "Object for handling dates");
+    EXPECT_EQ(doc.helpContext, 0u);
     INT implFlags = 0;
     coclass->GetImplTypeFlags(0, &implFlags);
-    EXPECT_EQ(IMPLTYPEFLAG_FDEFAULT, implFlags);
+    EXPECT_EQ(implFlags, IMPLTYPEFLAG_FDEFAULT);
     ComRef<ITypeInfo> implemented;
-    ASSERT_EQ(S_OK, ImplementedType(coclass.Get(), 0, implemented.Put()));
+    ASSERT_EQ(ImplementedType(coclass.Get(), 0, implemented.Put()), S_OK);
     TypeAttr implementedAttr(implemented.Get());
     EXPECT_TRUE(IsEqualGUID(IID_IQuorvel, implementedAttr.attr->guid));
 }
