@@ -27,17 +27,20 @@ struct CivilDate {
     int16_t year;
     int16_t month;
     int16_t day;
+    bool operator==(const CivilDate&) const = default;
 };
 
 struct ClockTime {
     int16_t hour;
     int16_t minute;
     int16_t second;
+    bool operator==(const ClockTime&) const = default;
 };
 
 struct DayBounds {
     DayNumber first;
     DayNumber last;
+    bool operator==(const DayBounds&) const = default;
 };
 
 // Selector of PeriodOfDay; any other int16 value is accepted and answers -1.

@@ -1,5 +1,6 @@
 #include "engine/calendar.h"
 #include "engine/tantzen.h"
+#include "tests/engine/civil_day.h"
 
 #include <chrono>
 #include <initializer_list>
@@ -21,10 +22,7 @@ TEST(Civil, KnownDays) {
         {2415079, {1900, 2, 28}}, {1721120, {0, 3, 1}},      {13689325, {32767, 12, 31}},
     };
     for (const auto& c : cases) {
-        const CivilDate got = CivilFromDay(c.day);
-        EXPECT_EQ(got.year, c.date.year) << c.day;
-        EXPECT_EQ(got.month, c.date.month) << c.day;
-        EXPECT_EQ(got.day, c.date.day) << c.day;
+        EXPECT_EQ(CivilFromDay(c.day), c.date) << c.day;
     }
     EXPECT_FALSE(IsValidDay(1757584));
     EXPECT_TRUE(IsValidDay(1757585));
@@ -49,7 +47,7 @@ TEST(Civil, DayFromCivilClampsPastTheMonthEnd) {
         {{2003, 3, -1}, 2452698},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DayFromCivil(c.date), c.day) << c.date.year << '-' << c.date.month << '-' << c.date.day;
+        EXPECT_EQ(DayFromCivil(c.date), c.day) << c.date;
     }
 }
 
@@ -107,7 +105,7 @@ TEST(Civil, EveryValidDayRoundTripsAndAgreesWithChrono) {
             c.day == static_cast<int>(static_cast<unsigned>(ymd.day())) && DayFromCivil(c) == j &&
             WeekdayOfDay(j) == static_cast<int32_t>(expectedWeekday) + 1 && IsLeapYearOfDay(j) == ymd.year().is_leap();
         if (!same && ++mismatches <= 5) {
-            ADD_FAILURE() << "day " << j << ": " << c.year << '-' << c.month << '-' << c.day;
+            ADD_FAILURE() << "day " << j << ": " << c;
         }
         expectedWeekday = (expectedWeekday + 1) % 7;
     }
@@ -120,8 +118,8 @@ TEST(Civil, FastPathIsBitIdenticalToTantzen) {
     for (DayNumber j = FirstValidDay; j <= LastValidDay; ++j) {
         const CivilDate fast = CivilFromDay(j);
         const CivilDate plain = tantzen::CivilFromDay(j);
-        if ((fast.year != plain.year || fast.month != plain.month || fast.day != plain.day) && ++mismatches <= 5) {
-            ADD_FAILURE() << "day " << j;
+        if (fast != plain && ++mismatches <= 5) {
+            ADD_FAILURE() << "day " << j << ": " << fast << " against " << plain;
         }
     }
     static const int16_t extraDays[] = {32, 100, INT16_MAX};

@@ -1,4 +1,5 @@
 #include "engine/calendar.h"
+#include "tests/engine/civil_day.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,7 @@ TEST(Clock, SplitsAndJoinsSeconds) {
         {-3661, {-1, -1, -1}},                       // truncating division: remainders keep the dividend's sign
     };
     for (const auto& c : cases) {
-        const ClockTime t = ClockFromSeconds(c.seconds);
-        EXPECT_EQ(t.hour, c.time.hour) << c.seconds;
-        EXPECT_EQ(t.minute, c.time.minute) << c.seconds;
-        EXPECT_EQ(t.second, c.time.second) << c.seconds;
+        EXPECT_EQ(ClockFromSeconds(c.seconds), c.time) << c.seconds;
         EXPECT_EQ(SecondsFromClock(c.time), c.seconds) << c.seconds;
     }
     for (ClockSeconds s = 0; s < 86400; ++s) {
@@ -28,10 +26,7 @@ TEST(Clock, SplitsAndJoinsSeconds) {
 
 TEST(Clock, FieldsKeepTheirLow16Bits) {
     // 2147483647 s is hour 596523, whose low 16 bits are 6699; minute 14, second 7.
-    const ClockTime t = ClockFromSeconds(INT32_MAX);
-    EXPECT_EQ(t.hour, 6699);
-    EXPECT_EQ(t.minute, 14);
-    EXPECT_EQ(t.second, 7);
+    EXPECT_EQ(ClockFromSeconds(INT32_MAX), (ClockTime{6699, 14, 7}));
     EXPECT_EQ(SecondsFromClock({INT16_MAX, INT16_MAX, INT16_MAX}), 32767 * 3661);
     EXPECT_EQ(SecondsFromClock({INT16_MIN, 0, 0}), -32768 * 3600);
 }

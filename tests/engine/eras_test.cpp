@@ -1,4 +1,5 @@
 #include "engine/calendar.h"
+#include "tests/engine/civil_day.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,7 @@ TEST(Eras, CodesAtEveryBoundary) {
         {{1989, 0, 99}, 2064},  // 19890099 lies before 19890108
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(EraOfDate(c.date), c.code) << c.date.year << '-' << c.date.month << '-' << c.date.day;
+        EXPECT_EQ(EraOfDate(c.date), c.code) << c.date;
     }
 }
 
@@ -33,7 +34,7 @@ TEST(Eras, YearsCountCalendarYearsFromTheEraStart) {
             const bool newYear = c.month == 1 && c.day == 1 && code == previous + 1;
             const bool newEra = code % 1000 == 1 && (previous == -1 || code / 1000 == previous / 1000 + 1);
             const bool end = code == -1 && previous == 3099;
-            ASSERT_TRUE(newYear || newEra || end) << c.year << '-' << c.month << '-' << c.day << ": " << code;
+            ASSERT_TRUE(newYear || newEra || end) << c << ": " << code;
         }
         previous = code;
     }

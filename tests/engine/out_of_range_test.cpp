@@ -28,10 +28,7 @@ TEST(OutOfRange, DayNumbers) {
         {-100000000, {-16358, -8, -13}, 0, -4253852, -99999999, NoDay},
     };
     for (const auto& c : cases) {
-        const CivilDate civil = CivilFromDay(c.day);
-        EXPECT_EQ(civil.year, c.civil.year) << c.day;
-        EXPECT_EQ(civil.month, c.civil.month) << c.day;
-        EXPECT_EQ(civil.day, c.civil.day) << c.day;
+        EXPECT_EQ(CivilFromDay(c.day), c.civil) << c.day;
         EXPECT_EQ(WeekdayOfDay(c.day), c.weekday) << c.day;
         EXPECT_EQ(MonthGridStart(c.day, 1), c.gridFromSunday) << c.day;
         EXPECT_EQ(WeekdayAfter(c.day, 1), c.sundayAfter) << c.day;
@@ -53,7 +50,7 @@ TEST(OutOfRange, CivilFields) {
         {{-32768, 2, 29}, -10247146},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DayFromCivil(c.civil), c.day) << c.civil.year << ' ' << c.civil.month << ' ' << c.civil.day;
+        EXPECT_EQ(DayFromCivil(c.civil), c.day) << c.civil;
     }
 }
 
@@ -95,18 +92,14 @@ TEST(OutOfRange, PeriodsOfYear10000) {
     const DayNumber newYear = LastValidDay + 1;
     EXPECT_EQ(PeriodOfDay(newYear, PeriodKind::Year, 1), 10000);
     for (const int16_t period : {PeriodYear, PeriodMonth}) {
-        const DayBounds b = PeriodBounds(newYear, period, 1);
-        EXPECT_EQ(b.first, NoDay) << period;
-        EXPECT_EQ(b.last, NoDay) << period;
+        EXPECT_EQ(PeriodBounds(newYear, period, 1), (DayBounds{NoDay, NoDay})) << period;
     }
     EXPECT_EQ(DayInPeriod(newYear, InfoMonth, 1), -1);
     EXPECT_EQ(WeekInPeriod(newYear, InfoMonth, 1, 1), -1);
     EXPECT_EQ(WeeksInPeriod(newYear, PeriodMonth, 1, 1, false), -1);
 
     const DayNumber fiscal9999 = Day(10000, 1, 15);
-    const DayBounds b = PeriodBounds(fiscal9999, PeriodYear, 4);
-    EXPECT_EQ(b.first, Day(9999, 4, 1));
-    EXPECT_EQ(b.last, NoDay);
+    EXPECT_EQ(PeriodBounds(fiscal9999, PeriodYear, 4), (DayBounds{Day(9999, 4, 1), NoDay}));
     EXPECT_EQ(DayInPeriod(fiscal9999, InfoYear, 4), 290);
 }
 

@@ -31,7 +31,7 @@ TEST(Periods, ClassifiesDays) {
     };
     for (const auto& c : cases) {
         const DayNumber day = DayFromCivil(c.date);
-        SCOPED_TRACE(testing::Message() << c.date.year << '-' << c.date.month << '-' << c.date.day << " fm " << c.fm);
+        SCOPED_TRACE(testing::Message() << c.date << " fm " << c.fm);
         EXPECT_EQ(PeriodOfDay(day, PeriodKind::Year, c.fm), c.year);
         EXPECT_EQ(PeriodOfDay(day, PeriodKind::Half, c.fm), c.half);
         EXPECT_EQ(PeriodOfDay(day, PeriodKind::Quarter, c.fm), c.quarter);
@@ -45,12 +45,18 @@ TEST(Periods, ClassifiesDays) {
     }
 }
 
+struct BoundsRow {
+    CivilDate date;
+    int16_t fm, period;
+    DayNumber first, last;
+};
+
+std::ostream& operator<<(std::ostream& out, const BoundsRow& c) {
+    return out << c.date << " fm " << c.fm << " period " << c.period;
+}
+
 TEST(Periods, BoundsOfTheYearThatContainsTheDay) {
-    static const struct {
-        CivilDate date;
-        int16_t fm, period;
-        DayNumber first, last;
-    } cases[] = {
+    static const BoundsRow cases[] = {
         // Fiscal year 2003 with fm 4; a selector names a period of the day's year, not its own period.
         {{2003, 5, 15}, 4, PeriodYear, Day(2003, 4, 1), Day(2004, 3, 31)},
         {{2003, 5, 15}, 4, PeriodFirstHalf, Day(2003, 4, 1), Day(2003, 9, 30)},
@@ -83,19 +89,13 @@ TEST(Periods, BoundsOfTheYearThatContainsTheDay) {
         {{9999, 12, 31}, 1, PeriodMonth, Day(9999, 12, 1), Day(9999, 12, 31)},
     };
     for (const auto& c : cases) {
-        const DayBounds b = PeriodBounds(DayFromCivil(c.date), c.period, c.fm);
-        SCOPED_TRACE(testing::Message() << c.date.year << '-' << c.date.month << '-' << c.date.day << " fm " << c.fm
-                                        << " period " << c.period);
-        EXPECT_EQ(b.first, c.first);
-        EXPECT_EQ(b.last, c.last);
+        EXPECT_EQ(PeriodBounds(DayFromCivil(c.date), c.period, c.fm), (DayBounds{c.first, c.last})) << c;
     }
 }
 
 TEST(Periods, SelectorsOutsideTheTableHaveNoBounds) {
     for (const int16_t period : std::initializer_list<int16_t>{-1, 8, INT16_MIN, INT16_MAX}) {
-        const DayBounds b = PeriodBounds(Day(2003, 5, 15), period, 4);
-        EXPECT_EQ(b.first, NoDay) << period;
-        EXPECT_EQ(b.last, NoDay) << period;
+        EXPECT_EQ(PeriodBounds(Day(2003, 5, 15), period, 4), (DayBounds{NoDay, NoDay})) << period;
     }
 }
 

@@ -23,12 +23,28 @@ std::vector<DayNumber> Listed(DayBounds range, int32_t weekOfMonth) {
     return days;
 }
 
+struct RangeRow {
+    DayNumber first, last;
+    int32_t weekday;
+    DayBounds expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const RangeRow& c) {
+    return out << c.first << ".." << c.last << " weekday " << c.weekday;
+}
+
+struct ListRow {
+    DayNumber first, last;
+    int32_t weekday, weekOfMonth;
+    std::vector<DayNumber> expected;
+};
+
+std::ostream& operator<<(std::ostream& out, const ListRow& c) {
+    return out << c.first << ".." << c.last << " weekday " << c.weekday << " weeks " << c.weekOfMonth;
+}
+
 TEST(WeekdayLists, RangeIsClippedAndStartsOnTheWeekday) {
-    static const struct {
-        DayNumber first, last;
-        int32_t weekday;
-        DayBounds expected;
-    } cases[] = {
+    static const RangeRow cases[] = {
         {Day(2003, 1, 1), Day(2003, 3, 31), Monday, {Day(2003, 1, 6), Day(2003, 3, 31)}},
         {Day(2003, 1, 6), Day(2003, 1, 6), Monday, {Day(2003, 1, 6), Day(2003, 1, 6)}},
         {Day(2003, 1, 7), Day(2003, 1, 12), Monday, {NoDay, NoDay}},
@@ -40,18 +56,12 @@ TEST(WeekdayLists, RangeIsClippedAndStartsOnTheWeekday) {
         {LastValidDay + 1, INT32_MAX, Friday, {NoDay, NoDay}},
     };
     for (const auto& c : cases) {
-        const DayBounds range = WeekdayRange(c.first, c.last, c.weekday);
-        EXPECT_EQ(range.first, c.expected.first) << c.first << ".." << c.last << " weekday " << c.weekday;
-        EXPECT_EQ(range.last, c.expected.last) << c.first << ".." << c.last << " weekday " << c.weekday;
+        EXPECT_EQ(WeekdayRange(c.first, c.last, c.weekday), c.expected) << c;
     }
 }
 
 TEST(WeekdayLists, SelectOccurrencesInEachMonth) {
-    static const struct {
-        DayNumber first, last;
-        int32_t weekday, weekOfMonth;
-        std::vector<DayNumber> expected;
-    } cases[] = {
+    static const ListRow cases[] = {
         {Day(2003, 1, 1),
          Day(2003, 3, 31),
          Monday,
@@ -88,8 +98,7 @@ TEST(WeekdayLists, SelectOccurrencesInEachMonth) {
         {Day(2003, 1, 1), Day(2003, 3, 31), Monday, 0x7FFFFF80, {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Listed(WeekdayRange(c.first, c.last, c.weekday), c.weekOfMonth), c.expected)
-            << c.first << ".." << c.last << " weekday " << c.weekday << " weeks " << c.weekOfMonth;
+        EXPECT_EQ(Listed(WeekdayRange(c.first, c.last, c.weekday), c.weekOfMonth), c.expected) << c;
     }
 }
 

@@ -28,13 +28,19 @@ TEST(Weeks, May2003) {
     EXPECT_EQ(WeeksInPeriod(Day(2003, 5, 20), PeriodMonth, 1, 0, true), 4);
 }
 
+struct CountRow {
+    CivilDate date;
+    int16_t period, fm, ws;
+    bool full;
+    int16_t weeks;
+};
+
+std::ostream& operator<<(std::ostream& out, const CountRow& c) {
+    return out << c.date << " period " << c.period << " fm " << c.fm << " ws " << c.ws << " full " << c.full;
+}
+
 TEST(Weeks, CountsOfPeriods) {
-    static const struct {
-        CivilDate date;
-        int16_t period, fm, ws;
-        bool full;
-        int16_t weeks;
-    } cases[] = {
+    static const CountRow cases[] = {
         // February 2009: 28 days from a Sunday.
         {{2009, 2, 10}, PeriodMonth, 1, 1, false, 4},
         {{2009, 2, 10}, PeriodMonth, 1, 2, false, 5},
@@ -53,18 +59,22 @@ TEST(Weeks, CountsOfPeriods) {
         {{100, 2, 1}, PeriodMonth, 4, 0, false, 4},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(WeeksInPeriod(DayFromCivil(c.date), c.period, c.fm, c.ws, c.full), c.weeks)
-            << c.date.year << '-' << c.date.month << '-' << c.date.day << " period " << c.period << " ws " << c.ws
-            << " full " << c.full;
+        EXPECT_EQ(WeeksInPeriod(DayFromCivil(c.date), c.period, c.fm, c.ws, c.full), c.weeks) << c;
     }
 }
 
+struct PositionRow {
+    CivilDate date;
+    int16_t info, fm, ws;
+    int16_t day, week;
+};
+
+std::ostream& operator<<(std::ostream& out, const PositionRow& c) {
+    return out << c.date << " info " << c.info << " fm " << c.fm << " ws " << c.ws;
+}
+
 TEST(Weeks, PositionsInContainingPeriods) {
-    static const struct {
-        CivilDate date;
-        int16_t info, fm, ws;
-        int16_t day, week;
-    } cases[] = {
+    static const PositionRow cases[] = {
         {{2003, 5, 15}, InfoYear, 4, 1, 45, 7},
         {{2003, 5, 15}, InfoYear, 4, 0, 45, 7},
         {{2003, 4, 1}, InfoYear, 4, 4, 1, 1},
@@ -81,8 +91,7 @@ TEST(Weeks, PositionsInContainingPeriods) {
     };
     for (const auto& c : cases) {
         const DayNumber day = DayFromCivil(c.date);
-        SCOPED_TRACE(testing::Message() << c.date.year << '-' << c.date.month << '-' << c.date.day << " info " << c.info
-                                        << " ws " << c.ws);
+        SCOPED_TRACE(testing::Message() << c);
         EXPECT_EQ(DayInPeriod(day, c.info, c.fm), c.day);
         EXPECT_EQ(WeekInPeriod(day, c.info, c.fm, c.ws), c.week);
     }
