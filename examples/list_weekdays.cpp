@@ -80,11 +80,9 @@ int main(int argc, char** argv) {
     LONG lower = 0, upper = -1;
     SafeArrayGetLBound(array, 1, &lower);
     SafeArrayGetUBound(array, 1, &upper);
-    DATE* data = nullptr;
-    if (FAILED(hr = SafeArrayAccessData(array, reinterpret_cast<void**>(&data))))
-        return Fail("SafeArrayAccessData", hr);
+    const SafeArrayData<DATE> data(array);
+    if (FAILED(data.Result())) return Fail("SafeArrayAccessData", data.Result());
     for (LONG i = 0; i <= upper - lower; ++i)
-        std::printf("  %s\n", Iso(data[i]).c_str());
-    SafeArrayUnaccessData(array);
+        std::printf("  %s\n", Iso(data.Cells()[i]).c_str());
     return 0;
 }

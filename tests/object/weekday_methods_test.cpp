@@ -1,4 +1,5 @@
 // Weekday steps, the time since midnight, and EnumWeekdays.
+#include "com/com_ref.h"
 #include "tests/object/object_fixture.h"
 
 #include <chrono>
@@ -87,13 +88,14 @@ Listed Enumerate(IQuorvel* q, VARIANT start, VARIANT end, LONG weekday, LONG wee
         SafeArrayGetUBound(dates, 1, &upper);
         EXPECT_EQ(lower, 0);
         EXPECT_EQ(upper + 1, listed.count);
-        double* cells = nullptr;
-        SafeArrayAccessData(dates, reinterpret_cast<void**>(&cells));
-        for (LONG i = 0; i <= upper; ++i) {
-            listed.dates.push_back(DateText(DateArg(cells[i])));
-            EXPECT_EQ(cells[i], static_cast<long>(cells[i])) << "midnight";
+        {
+            const SafeArrayData<double> cells(dates);
+            EXPECT_EQ(cells.Result(), S_OK);
+            for (LONG i = 0; SUCCEEDED(cells.Result()) && i <= upper; ++i) {
+                listed.dates.push_back(DateText(DateArg(cells.Cells()[i])));
+                EXPECT_EQ(cells.Cells()[i], static_cast<long>(cells.Cells()[i])) << "midnight";
+            }
         }
-        SafeArrayUnaccessData(dates);
         VariantClear(&array);
     }
     return listed;
