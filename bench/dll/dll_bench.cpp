@@ -17,16 +17,16 @@ constexpr int kRepeats = 5;
 
 // Calls per second of the best of several runs; returns 0 when a call fails.
 template <class Call>
-double CallsPerSecond(Call call) {
+double CallsPerSecond(Call call, int calls = kCalls) {
     double best = 1e30;
     for (int repeat = 0; repeat < kRepeats; ++repeat) {
         const double start = Seconds();
-        for (int i = 0; i < kCalls; ++i) {
+        for (int i = 0; i < calls; ++i) {
             if (FAILED(call())) return 0;
         }
         best = std::min(best, Seconds() - start);
     }
-    return kCalls / best;
+    return calls / best;
 }
 
 void Report(const char* what, double early, double late, double typeInfo) {
@@ -105,6 +105,29 @@ int main() {
     VariantInit(&next);
     Report("NextWeekday(, qrvFriday)", CallsPerSecond([&] { return object->NextWeekday(omitted, qrvFriday, &next); }),
            CallsPerSecond(late(41, DISPATCH_METHOD, &call)), CallsPerSecond(direct(41, DISPATCH_METHOD, &call)));
+
+    // Name lookups of one name, as script engines make them before every member access.
+    // The platform's search takes microseconds, so fewer calls suffice.
+    constexpr int kLookups = kCalls / 10;
+    std::printf("%-28s %12s %12s\n", "GetIDsOfNames (ns/call)", "IDispatch", "ITypeInfo");
+    for (const wchar_t* name : {L"FiscalQuarter", L"year", L"AboutBox", L"NoSuchMember"}) {
+        LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+        DISPID id = DISPID_UNKNOWN;
+        const double ours = CallsPerSecond(
+            [&] {
+                const HRESULT hr = dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
+                return hr == DISP_E_UNKNOWNNAME ? S_OK : hr;
+            },
+            kLookups);
+        const double theirs = CallsPerSecond(
+            [&] {
+                const HRESULT hr = typeInfo->GetIDsOfNames(names, 1, &id);
+                return hr == DISP_E_UNKNOWNNAME ? S_OK : hr;
+            },
+            kLookups);
+        std::printf("%-28s %12.0f %12.0f\n", Narrow(name).c_str(), ours > 0 ? 1e9 / ours : 0.0,
+                    theirs > 0 ? 1e9 / theirs : 0.0);
+    }
 
     // What our Invoke adds, part by part: clearing the thread's error object and fetching the cached
     // description (one lock, one reference taken and dropped).
