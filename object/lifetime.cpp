@@ -17,12 +17,7 @@ CQuorvel::CQuorvel(QuorvelHost& host, IUnknown* outer) : host_(host), outer_(out
     host_.ObjectCreated();
 }
 
-CQuorvel::~CQuorvel() {
-    host_.ObjectDestroyed();
-    if (typeInfo_) {
-        typeInfo_->Release();
-    }
-}
+CQuorvel::~CQuorvel() { host_.ObjectDestroyed(); }
 
 HRESULT CQuorvel::InternalQueryInterface(REFIID riid, void** ppv) {
     if (!ppv) {
@@ -97,12 +92,12 @@ HRESULT CQuorvel::DispatchTypeInfo(LCID lcid, ITypeInfo*& info) {
     // Fetched once per object: the host keeps the description while any object lives, so holding a
     // reference here changes nothing but the cost of every later late-bound call.
     if (!typeInfo_) {
-        const HRESULT hr = host_.FetchTypeInfo(lcid, &typeInfo_);
+        const HRESULT hr = host_.FetchTypeInfo(lcid, typeInfo_.Put());
         if (!typeInfo_) {
             return FAILED(hr) ? hr : E_FAIL;
         }
     }
-    info = typeInfo_;
+    info = typeInfo_.Get();
     return S_OK;
 }
 

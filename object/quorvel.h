@@ -2,6 +2,7 @@
 // every member computes with the calendar engine on the day number and clock seconds of the value.
 #pragma once
 
+#include "com/com_ref.h"
 #include "engine/calendar.h"
 #include "iquorvel.h"
 #include "object/quorvel_host.h"
@@ -154,7 +155,7 @@ private:
 
     QuorvelHost& host_;
     IUnknown* outer_;
-    ITypeInfo* typeInfo_ = nullptr;
+    ComRef<ITypeInfo> typeInfo_;
     ULONG refs_ = 1;
 
     kalvor::DayNumber ValueDay;

@@ -10,7 +10,7 @@
 
 namespace {
 
-CTypeInfoCache typeInfoCache(IID_IQuorvel, LIBID_Quorvel6Lib, 1, 0, ServerModule().TypeInfoLock());
+CTypeInfoCache typeInfoCache(IID_IQuorvel, LIBID_Quorvel6Lib, 1, 0);
 CObjectHost host;
 
 }  // namespace

@@ -26,7 +26,6 @@ void CServerModule::Attach(HINSTANCE instance) {
     lockCount_ = 0;
     for (ClassRow* row = classTable_; row->clsid; ++row)
         row->classObject.store(nullptr, std::memory_order_relaxed);
-    InitializeCriticalSection(&typeInfoLock_);
     InitializeCriticalSection(&classObjectLock_);
 }
 
@@ -35,7 +34,6 @@ void CServerModule::Detach() {
         const ComRef<IUnknown> cached(row->classObject.exchange(nullptr));
     }
     DeleteCriticalSection(&classObjectLock_);
-    DeleteCriticalSection(&typeInfoLock_);
 }
 
 HRESULT CServerModule::GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {

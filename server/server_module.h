@@ -30,7 +30,6 @@ public:
     void LockModule() { InterlockedIncrement(&lockCount_); }
     void UnlockModule() { InterlockedDecrement(&lockCount_); }
     bool CanUnload() const { return lockCount_ == 0; }
-    CRITICAL_SECTION& TypeInfoLock() { return typeInfoLock_; }
 
     HRESULT GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv);
     HRESULT RegisterServer();
@@ -42,7 +41,6 @@ private:
     HINSTANCE instance_ = nullptr;
     ClassRow* classTable_ = nullptr;
     volatile LONG lockCount_ = 0;
-    CRITICAL_SECTION typeInfoLock_;
     CRITICAL_SECTION classObjectLock_;
 };
 

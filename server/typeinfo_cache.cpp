@@ -2,9 +2,12 @@
 
 #include "server/section_guard.h"
 
-CTypeInfoCache::CTypeInfoCache(const IID& iid, const GUID& libid, WORD majorVersion, WORD minorVersion,
-                               CRITICAL_SECTION& lock)
-    : iid_(iid), libid_(libid), majorVersion_(majorVersion), minorVersion_(minorVersion), lock_(lock) {}
+CTypeInfoCache::CTypeInfoCache(const IID& iid, const GUID& libid, WORD majorVersion, WORD minorVersion)
+    : iid_(iid), libid_(libid), majorVersion_(majorVersion), minorVersion_(minorVersion) {
+    InitializeCriticalSection(&lock_);
+}
+
+CTypeInfoCache::~CTypeInfoCache() { DeleteCriticalSection(&lock_); }
 
 HRESULT CTypeInfoCache::Fetch(LCID lcid, ITypeInfo** ppTInfo) {
     if (!ppTInfo) return E_POINTER;
@@ -14,18 +17,17 @@ HRESULT CTypeInfoCache::Fetch(LCID lcid, ITypeInfo** ppTInfo) {
     if (!typeInfo_) {
         // Loaded through the registration, not from the module file, so the registered library is what
         // late-bound clients see; the locale matters for this one load only.
-        ITypeLib* library = nullptr;
-        hr = LoadRegTypeLib(libid_, majorVersion_, minorVersion_, lcid, &library);
+        ComRef<ITypeLib> library;
+        hr = LoadRegTypeLib(libid_, majorVersion_, minorVersion_, lcid, library.Put());
         if (SUCCEEDED(hr)) {
-            ITypeInfo* typeInfo = nullptr;
-            hr = library->GetTypeInfoOfGuid(iid_, &typeInfo);
-            if (SUCCEEDED(hr)) typeInfo_ = typeInfo;
-            library->Release();
+            ComRef<ITypeInfo> typeInfo;
+            hr = library->GetTypeInfoOfGuid(iid_, typeInfo.Put());
+            if (SUCCEEDED(hr)) *typeInfo_.Put() = typeInfo.Detach();
         }
     }
-    *ppTInfo = typeInfo_;
     if (typeInfo_) {
         typeInfo_->AddRef();
+        *ppTInfo = typeInfo_.Get();
         hr = S_OK;
     }
     return hr;
@@ -38,8 +40,5 @@ void CTypeInfoCache::AddObject() {
 
 void CTypeInfoCache::RemoveObject() {
     SectionGuard guard(lock_);
-    if (objectCount_-- == 1 && typeInfo_) {
-        typeInfo_->Release();
-        typeInfo_ = nullptr;
-    }
+    if (objectCount_-- == 1) typeInfo_.Reset();
 }

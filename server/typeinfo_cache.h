@@ -5,9 +5,12 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include "com/com_ref.h"
+
 class CTypeInfoCache {
 public:
-    CTypeInfoCache(const IID& iid, const GUID& libid, WORD majorVersion, WORD minorVersion, CRITICAL_SECTION& lock);
+    CTypeInfoCache(const IID& iid, const GUID& libid, WORD majorVersion, WORD minorVersion);
+    ~CTypeInfoCache();
     CTypeInfoCache(const CTypeInfoCache&) = delete;
     CTypeInfoCache& operator=(const CTypeInfoCache&) = delete;
 
@@ -21,7 +24,8 @@ private:
     const GUID& libid_;
     WORD majorVersion_;
     WORD minorVersion_;
-    CRITICAL_SECTION& lock_;
-    ITypeInfo* typeInfo_ = nullptr;
+    // Guards everything below: the apartments share the cache.
+    CRITICAL_SECTION lock_;
+    ComRef<ITypeInfo> typeInfo_;
     LONG objectCount_ = 0;
 };
