@@ -96,6 +96,7 @@ HRESULT CQuorvel::DispatchTypeInfo(LCID lcid, ITypeInfo*& info) {
         if (!typeInfo_) {
             return FAILED(hr) ? hr : E_FAIL;
         }
+        memberNames_ = host_.MemberNames();
     }
     info = typeInfo_.Get();
     return S_OK;
@@ -106,6 +107,11 @@ HRESULT CQuorvel::GetIDsOfNames(REFIID, LPOLESTR* rgszNames, UINT cNames, LCID l
     const HRESULT hr = DispatchTypeInfo(lcid, info);
     if (FAILED(hr)) {
         return hr;
+    }
+    // One name of a member is what script engines ask before every access; the table answers it as the
+    // description would. Named arguments and names the table does not hold go to the description.
+    if (cNames == 1 && rgszNames && rgDispId && memberNames_ && memberNames_->Find(rgszNames[0], rgDispId)) {
+        return S_OK;
     }
     return info->GetIDsOfNames(rgszNames, cNames, rgDispId);
 }

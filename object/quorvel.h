@@ -156,6 +156,7 @@ private:
     QuorvelHost& host_;
     IUnknown* outer_;
     ComRef<ITypeInfo> typeInfo_;
+    const CMemberNames* memberNames_ = nullptr;  // the host's, alive as long as this object
     ULONG refs_ = 1;
 
     kalvor::DayNumber ValueDay;

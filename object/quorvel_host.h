@@ -4,10 +4,16 @@
 #include <windows.h>
 #include <oaidl.h>
 
+#include "object/member_names.h"
+
 struct QuorvelHost {
     virtual void ObjectCreated() = 0;                                   // called once by the constructor
     virtual void ObjectDestroyed() = 0;                                 // called once by the destructor
     virtual HRESULT FetchTypeInfo(LCID lcid, ITypeInfo** ppTInfo) = 0;  // adds one reference for the caller
+    // The names table built from the description that FetchTypeInfo hands out, kept while any object lives;
+    // asked after a successful fetch. Null leaves every name to the description.
+    virtual const CMemberNames* MemberNames() { return nullptr; }
+
 protected:
     ~QuorvelHost() = default;
 };

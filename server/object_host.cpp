@@ -27,6 +27,8 @@ void CObjectHost::ObjectDestroyed() {
 
 HRESULT CObjectHost::FetchTypeInfo(LCID lcid, ITypeInfo** ppTInfo) { return typeInfoCache.Fetch(lcid, ppTInfo); }
 
+const CMemberNames* CObjectHost::MemberNames() { return typeInfoCache.MemberNames(); }
+
 HRESULT CreateQuorvelInstance(IUnknown* outer, REFIID riid, void** ppv) {
     if (outer) return CQuorvelAggregate::Create(host, outer, riid, ppv);
     auto* object = new (std::nothrow) CQuorvel(host);

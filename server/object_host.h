@@ -1,5 +1,6 @@
 // The module's side of every Quorvel object: each live object, plain or aggregated, holds one module lock
-// and one place in the type-information cache, and late-bound calls fetch the cached description.
+// and one place in the type-information cache, and late-bound calls fetch the cached description and its
+// names.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +13,7 @@ public:
     void ObjectCreated() override;
     void ObjectDestroyed() override;
     HRESULT FetchTypeInfo(LCID lcid, ITypeInfo** ppTInfo) override;
+    const CMemberNames* MemberNames() override;
 };
 
 // The instance creator of the class table: a null outer makes a plain object, any other an aggregate.

@@ -22,7 +22,11 @@ HRESULT CTypeInfoCache::Fetch(LCID lcid, ITypeInfo** ppTInfo) {
         if (SUCCEEDED(hr)) {
             ComRef<ITypeInfo> typeInfo;
             hr = library->GetTypeInfoOfGuid(iid_, typeInfo.Put());
-            if (SUCCEEDED(hr)) *typeInfo_.Put() = typeInfo.Detach();
+            if (SUCCEEDED(hr)) {
+                // Built before anyone sees the description, and never changed while it is cached.
+                memberNames_ = CMemberNames::FromTypeInfo(typeInfo.Get());
+                *typeInfo_.Put() = typeInfo.Detach();
+            }
         }
     }
     if (typeInfo_) {
@@ -33,6 +37,11 @@ HRESULT CTypeInfoCache::Fetch(LCID lcid, ITypeInfo** ppTInfo) {
     return hr;
 }
 
+const CMemberNames* CTypeInfoCache::MemberNames() {
+    SectionGuard guard(lock_);
+    return memberNames_.get();
+}
+
 void CTypeInfoCache::AddObject() {
     SectionGuard guard(lock_);
     ++objectCount_;
@@ -40,5 +49,8 @@ void CTypeInfoCache::AddObject() {
 
 void CTypeInfoCache::RemoveObject() {
     SectionGuard guard(lock_);
-    if (objectCount_-- == 1) typeInfo_.Reset();
+    if (objectCount_-- == 1) {
+        typeInfo_.Reset();
+        memberNames_.reset();
+    }
 }

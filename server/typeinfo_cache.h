@@ -1,11 +1,15 @@
 // The type information of one interface, loaded through the registered type library on first demand and
-// shared by every object of every apartment; it is dropped with the last live object.
+// shared by every object of every apartment, with the table of its member names built from it; both are
+// dropped with the last live object.
 #pragma once
 
 #include <windows.h>
 #include <oaidl.h>
 
+#include <memory>
+
 #include "com/com_ref.h"
+#include "object/member_names.h"
 
 class CTypeInfoCache {
 public:
@@ -16,6 +20,8 @@ public:
 
     // Loads the description if none is cached; on success adds one reference for the caller.
     HRESULT Fetch(LCID lcid, ITypeInfo** ppTInfo);
+    // The names of the cached description; null when none is cached or its names could not be tabled.
+    const CMemberNames* MemberNames();
     void AddObject();
     void RemoveObject();
 
@@ -27,5 +33,6 @@ private:
     // Guards everything below: the apartments share the cache.
     CRITICAL_SECTION lock_;
     ComRef<ITypeInfo> typeInfo_;
+    std::unique_ptr<const CMemberNames> memberNames_;
     LONG objectCount_ = 0;
 };

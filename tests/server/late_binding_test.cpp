@@ -8,7 +8,12 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cwctype>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -42,6 +47,121 @@ LONG FiscalQuarterOf(DATE date) {
     return (civil.wMonth + 8) % 12 / 3 + 1;
 }
 
+// One question to GetIDsOfNames: the names in order, an empty entry standing for a null name.
+using NameRow = std::vector<std::optional<std::wstring>>;
+
+std::wstring Cased(std::wstring name, wint_t (*change)(wint_t)) {
+    for (wchar_t& c : name)
+        c = static_cast<wchar_t>(change(c));
+    return name;
+}
+
+// Every name the description holds, as declared, upper-cased and lower-cased; then names that the object
+// must answer exactly as the description does although no member is called so.
+std::vector<NameRow> NameRows(ITypeInfo* info) {
+    std::vector<NameRow> rows;
+    TYPEATTR* attr = nullptr;
+    if (FAILED(info->GetTypeAttr(&attr))) return rows;
+    const WORD functions = attr->cFuncs;
+    info->ReleaseTypeAttr(attr);
+    for (UINT index = 0; index < functions; ++index) {
+        FUNCDESC* function = nullptr;
+        if (FAILED(info->GetFuncDesc(index, &function))) continue;
+        BSTR name = nullptr;
+        info->GetDocumentation(function->memid, &name, nullptr, nullptr, nullptr);
+        info->ReleaseFuncDesc(function);
+        const std::wstring declared = name ? name : L"";
+        SysFreeString(name);
+        rows.push_back({declared});
+        rows.push_back({Cased(declared, towupper)});
+        rows.push_back({Cased(declared, towlower)});
+    }
+    const std::wstring longName(5000, L'q');
+    std::wstring longMember;
+    while (longMember.size() < 300)
+        longMember += L"FiscalQuarter";
+    const NameRow others[] = {
+        // Not members, or not quite.
+        {L"NoSuchMember"},
+        {L""},
+        {std::nullopt},
+        {longName},
+        {longMember},
+        {L"FiscalQuarte"},
+        {L"FiscalQuarterX"},
+        {L"Value "},
+        {L" Value"},
+        {L"Val-ue"},
+        {L"Val\x01ue"},
+        {L"Value\x7f"},
+        {L"Hour_24"},
+        {L"Hour2"},
+        // Non-ASCII: accents, full width, ignorable and ligature characters, and the letters that change
+        // case outside ASCII (Turkish dotted and dotless i, long s, Kelvin sign).
+        {L"V\u00e1lue"},
+        {L"\uff36\uff41\uff4c\uff55\uff45"},
+        {L"Val\u00adue"},
+        {L"Value\u200b"},
+        {L"\ufb01scalQuarter"},
+        {L"DAY\u0130NFO"},
+        {L"day\u0131nfo"},
+        {L"\u017fecond"},
+        {L"WEE\u212aINFO"},
+        // Members of the interface it derives from.
+        {L"QueryInterface"},
+        {L"invoke"},
+        {L"GetIDsOfNames"},
+        // A member with its named parameters, in any case and order, known and unknown.
+        {L"EnumWeekdays", L"Weekday"},
+        {L"enumweekdays", L"ARRAY", L"StartDate", L"weekofmonth", L"EndDate", L"Count"},
+        {L"EnumWeekdays", L"NoSuchParameter", L"Weekday"},
+        {L"EnumWeekdays", std::nullopt},
+        {L"EnumWeekdays", L""},
+        // A property with a put accessor, whose value parameter has no name.
+        {L"FirstMonth", L"pVal"},
+        {L"FirstMonth", L"newVal"},
+        {L"firstmonth", L"FirstMonth"},
+        // Several unknown names at once.
+        {L"NoSuchMember", L"Weekday"},
+        {L"Nope1", L"Nope2", L"Nope3"}};
+    rows.insert(rows.end(), std::begin(others), std::end(others));
+    return rows;
+}
+
+std::string Show(const NameRow& row) {
+    std::string shown;
+    for (const auto& name : row)
+        shown += (shown.empty() ? "" : ", ") + (name ? "\"" + Narrow(name->c_str()).substr(0, 40) + "\"" : "null");
+    return "{" + shown + "}";
+}
+
+// The rows where the object's GetIDsOfNames differs from the description's, in the HRESULT or any DISPID.
+std::vector<std::string> Differences(IDispatch* object, ITypeInfo* info, const std::vector<NameRow>& rows, LCID lcid) {
+    constexpr DISPID kUntouched = 0x0badf00d;
+    std::vector<std::string> differences;
+    for (const NameRow& row : rows) {
+        std::vector<LPOLESTR> names;
+        for (const auto& name : row)
+            names.push_back(name ? const_cast<LPOLESTR>(name->c_str()) : nullptr);
+        const UINT count = static_cast<UINT>(names.size());
+        std::vector<DISPID> ours(count, kUntouched);
+        std::vector<DISPID> theirs(count, kUntouched);
+        const HRESULT ourResult = object->GetIDsOfNames(IID_NULL, names.data(), count, lcid, ours.data());
+        const HRESULT theirResult = info->GetIDsOfNames(names.data(), count, theirs.data());
+        if (ourResult != theirResult || ours != theirs) {
+            char results[40];
+            std::snprintf(results, sizeof results, "hr %08lx/%08lx", static_cast<unsigned long>(ourResult),
+                          static_cast<unsigned long>(theirResult));
+            std::string ids;
+            for (UINT i = 0; i < count; ++i)
+                ids += " " + std::to_string(ours[i]) + "/" + std::to_string(theirs[i]);
+            differences.push_back(Show(row) + " lcid " + std::to_string(lcid) + ": " + results + ", ids (ours/theirs)" +
+                                  ids);
+        }
+    }
+    return differences;
+}
+
 class LateBindingTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
@@ -64,6 +184,12 @@ protected:
     static HRESULT LoadRegisteredLibrary() {
         ComRef<ITypeLib> library;
         return LoadRegTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, library.Put());
+    }
+    // The registered description, loaded apart from the object's cache.
+    static HRESULT LoadDescription(ComRef<ITypeInfo>& info) {
+        ComRef<ITypeLib> library;
+        const HRESULT hr = LoadRegTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, library.Put());
+        return FAILED(hr) ? hr : library->GetTypeInfoOfGuid(IID_IQuorvel, info.Put());
     }
 
     ComRef<IClassFactory> factory_;
@@ -191,6 +317,69 @@ TEST_F(LateBindingTest, InvokeRunsTheVtableMembers) {
     SysFreeString(exception.bstrHelpFile);
     ComRef<IErrorInfo> pending;
     EXPECT_EQ(S_FALSE, GetErrorInfo(0, pending.Put()));
+}
+
+// Single names, named arguments and names of no member: the object answers every one as the description does,
+// whatever the locale argument or the thread's locale, and again once the description has been reloaded.
+TEST_F(LateBindingTest, NamesAsTheDescriptionAnswersThem) {
+    ComRef<ITypeInfo> description;
+    ASSERT_EQ(S_OK, LoadDescription(description));
+    const std::vector<NameRow> rows = NameRows(description.Get());
+    const NameRow aboutBox{std::wstring(L"AboutBox")};
+    ASSERT_NE(rows.end(), std::find(rows.begin(), rows.end(), aboutBox));
+
+    static const LCID kLocales[] = {0, 0x0409, 0x0411, 0x041f};
+    for (int generation = 0; generation < 2; ++generation) {
+        ComRef<IDispatch> object;
+        Create(object);
+        for (LCID lcid : kLocales)
+            EXPECT_EQ(std::vector<std::string>{}, Differences(object.Get(), description.Get(), rows, lcid));
+        // Turkish, where the upper case of i is not I.
+        const LCID thread = GetThreadLocale();
+        SetThreadLocale(MAKELCID(MAKELANGID(LANG_TURKISH, SUBLANG_TURKISH_TURKEY), SORT_DEFAULT));
+        EXPECT_EQ(std::vector<std::string>{}, Differences(object.Get(), description.Get(), rows, 0));
+        SetThreadLocale(thread);
+        // The last object goes, and the cache with it; the next generation loads the description again.
+        object.Reset();
+        factory_.Reset();
+        ASSERT_EQ(S_OK, Dll().canUnloadNow());
+    }
+}
+
+// Apartments that start together, with no description cached yet, load it and look names up at once.
+TEST_F(LateBindingTest, NamesFromApartmentsAtOnce) {
+    constexpr int kThreads = 8;
+    std::atomic<int> ready{0};
+    std::vector<std::vector<std::string>> differences(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+            {
+                ComRef<ITypeInfo> description;
+                ComRef<IClassFactory> factory;
+                ComRef<IDispatch> object;
+                const bool created =
+                    SUCCEEDED(LoadDescription(description)) &&
+                    SUCCEEDED(Dll().getClassObject(CLSID_Quorvel, IID_IClassFactory, factory.PutVoid())) &&
+                    SUCCEEDED(factory->CreateInstance(nullptr, IID_IDispatch, object.PutVoid()));
+                const std::vector<NameRow> rows = created ? NameRows(description.Get()) : std::vector<NameRow>{};
+                ++ready;
+                while (ready < kThreads)
+                    std::this_thread::yield();
+                if (!created || rows.empty()) differences[t].push_back("no object or no description");
+                for (int round = 0; created && round < 3; ++round) {
+                    for (const std::string& difference : Differences(object.Get(), description.Get(), rows, 0))
+                        differences[t].push_back(difference);
+                }
+            }
+            CoUninitialize();
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(std::vector<std::string>{}, differences[t]) << "apartment " << t;
 }
 
 // The description stays cached while any object lives, plain or aggregated, and is dropped with the last

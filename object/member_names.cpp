@@ -1,0 +1,83 @@
+#include "object/member_names.h"
+
+#include <cstring>
+#include <new>
+
+bool CMemberNames::Fold(const OLECHAR* name, char (&folded)[kMaxLength], uint8_t& length, uint32_t& hash) {
+    if (!name) return false;
+    uint32_t h = 2166136261u;
+    int n = 0;
+    for (; name[n]; ++n) {
+        if (n == kMaxLength) return false;
+        OLECHAR c = name[n];
+        if (c >= L'A' && c <= L'Z') {
+            c = static_cast<OLECHAR>(c - L'A' + L'a');
+        } else if (!((c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'_')) {
+            return false;
+        }
+        folded[n] = static_cast<char>(c);
+        h = (h ^ static_cast<uint32_t>(c)) * 16777619u;
+    }
+    if (n == 0) return false;
+    length = static_cast<uint8_t>(n);
+    hash = h;
+    return true;
+}
+
+bool CMemberNames::Add(const OLECHAR* name, DISPID id) {
+    char folded[kMaxLength];
+    uint8_t length = 0;
+    uint32_t hash = 0;
+    if (!Fold(name, folded, length, hash)) return false;
+    for (uint32_t i = hash;; ++i) {
+        Slot& slot = slots_[i & (kSlots - 1)];
+        if (slot.length == 0) {
+            if (used_ == kSlots / 2) return false;
+            slot.length = length;
+            std::memcpy(slot.name, folded, length);
+            slot.id = id;
+            ++used_;
+            return true;
+        }
+        // A property's get and put accessors share their name; the first member keeps it, as in the
+        // description's own search, which stops at the first match.
+        if (slot.length == length && std::memcmp(slot.name, folded, length) == 0) return true;
+    }
+}
+
+std::unique_ptr<const CMemberNames> CMemberNames::FromTypeInfo(ITypeInfo* info) {
+    TYPEATTR* attr = nullptr;
+    if (!info || FAILED(info->GetTypeAttr(&attr))) return nullptr;
+    const WORD functions = attr->cFuncs;
+    info->ReleaseTypeAttr(attr);
+
+    std::unique_ptr<CMemberNames> names(new (std::nothrow) CMemberNames);
+    if (!names) return nullptr;
+    for (UINT index = 0; index < functions; ++index) {
+        FUNCDESC* function = nullptr;
+        if (FAILED(info->GetFuncDesc(index, &function))) return nullptr;
+        const MEMBERID id = function->memid;
+        info->ReleaseFuncDesc(function);
+        BSTR name = nullptr;
+        const HRESULT hr = info->GetDocumentation(id, &name, nullptr, nullptr, nullptr);
+        const bool added = SUCCEEDED(hr) && names->Add(name, id);
+        SysFreeString(name);
+        if (!added) return nullptr;
+    }
+    return names;
+}
+
+bool CMemberNames::Find(const OLECHAR* name, DISPID* id) const {
+    char folded[kMaxLength];
+    uint8_t length = 0;
+    uint32_t hash = 0;
+    if (!Fold(name, folded, length, hash)) return false;
+    for (uint32_t i = hash;; ++i) {
+        const Slot& slot = slots_[i & (kSlots - 1)];
+        if (slot.length == 0) return false;
+        if (slot.length == length && std::memcmp(slot.name, folded, length) == 0) {
+            *id = slot.id;
+            return true;
+        }
+    }
+}
