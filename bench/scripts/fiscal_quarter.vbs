@@ -2,7 +2,7 @@
 ' Prints figures; it passes or fails nothing. Run by scripts/bench-scripts.sh.
 Option Explicit
 
-Const Reads = 200000
+Const Reads = 1000000
 Dim o, d, i, q, expected
 Set o = CreateObject("Mirabo.Kalvor6")
 d = DateSerial(2003, 5, 15)
@@ -50,4 +50,4 @@ WScript.Echo Left("empty loop" & Space(40), 40) & FormatNumber(loopOnly, 3) & " 
 Figure "o.FiscalQuarter (late-bound)", objectRead
 Figure "((Month(d) + 8) Mod 12) \ 3 + 1", expression
 WScript.Echo "ratio object / expression: " & FormatNumber((objectRead - loopOnly) / (expression - loopOnly), 2) & _
-  " (goal: at most 2)"
+  " (goal: at most 0.6, aim 0.5)"
