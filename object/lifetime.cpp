@@ -1,7 +1,35 @@
 // Creation, reference counting, interface lookup and the IDispatch and ISupportErrorInfo members.
 #include "object/quorvel.h"
 
+#include <algorithm>
+#include <cstring>
+
 using namespace kalvor;
+
+namespace {
+
+// EnumWeekdays and its Array, the third parameter, an [out] VARIANT.
+constexpr DISPID kEnumWeekdays = 37;
+constexpr DISPID kArrayParameter = 2;
+
+// The caller's own variable when EnumWeekdays' Array arrives by reference (VT_BYREF | VT_VARIANT), as script
+// engines pass a variable, named or positional; null otherwise.
+VARIANT* ArrayVariable(DISPID dispIdMember, const DISPPARAMS* params) {
+    if (dispIdMember != kEnumWeekdays || !params || !params->rgvarg) return nullptr;
+    const UINT named = params->rgdispidNamedArgs ? std::min(params->cNamedArgs, params->cArgs) : 0;
+    VARIANT* argument = nullptr;
+    for (UINT i = 0; i < named && !argument; ++i) {
+        if (params->rgdispidNamedArgs[i] == kArrayParameter) argument = &params->rgvarg[i];
+    }
+    // Positional arguments come last, in reverse order.
+    if (!argument && params->cArgs - named > static_cast<UINT>(kArrayParameter)) {
+        argument = &params->rgvarg[params->cArgs - 1 - kArrayParameter];
+    }
+    if (!argument || V_VT(argument) != (VT_BYREF | VT_VARIANT)) return nullptr;
+    return V_VARIANTREF(argument);
+}
+
+}  // namespace
 
 CQuorvel::CQuorvel(QuorvelHost& host, IUnknown* outer) : host_(host), outer_(outer) {
     ValueDay = TodayDayNumber();
@@ -124,8 +152,16 @@ HRESULT CQuorvel::Invoke(DISPID dispIdMember, REFIID, LCID lcid, WORD wFlags, DI
     if (FAILED(hr)) {
         return hr;
     }
-    return info->Invoke(static_cast<IQuorvel*>(this), dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo,
-                        puArgErr);
+    // The member writes its array over the caller's variable without reading it (an [out] never is read),
+    // so what the variable held is released here, once the member has replaced it. A call that fails before
+    // the member runs leaves the variable as it was.
+    VARIANT* variable = ArrayVariable(dispIdMember, pDispParams);
+    VARIANT held;
+    if (variable) std::memcpy(&held, variable, sizeof held);
+    const HRESULT result =
+        info->Invoke(static_cast<IQuorvel*>(this), dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
+    if (variable && std::memcmp(&held, variable, sizeof held) != 0) VariantClear(&held);
+    return result;
 }
 
 HRESULT CQuorvel::InterfaceSupportsErrorInfo(REFIID riid) { return IsEqualIID(riid, IID_IQuorvel) ? S_OK : S_FALSE; }

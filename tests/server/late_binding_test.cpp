@@ -6,7 +6,9 @@
 #include "variant_args.h"
 
 #include <windows.h>
+#include <activscp.h>
 #include <oleauto.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -160,6 +162,102 @@ std::vector<std::string> Differences(IDispatch* object, ITypeInfo* info, const s
         }
     }
     return differences;
+}
+
+// The days of one weekday (1 Sunday to 7 Saturday) from 2003-01-01 to 2003-03-31, found through the
+// platform's calendar.
+std::vector<DATE> FirstQuarter2003(LONG weekday) {
+    SYSTEMTIME first{2003, 1, 0, 1, 0, 0, 0, 0};
+    SYSTEMTIME last{2003, 3, 0, 31, 0, 0, 0, 0};
+    DATE from = 0;
+    DATE to = 0;
+    SystemTimeToVariantTime(&first, &from);
+    SystemTimeToVariantTime(&last, &to);
+    std::vector<DATE> days;
+    for (DATE day = from; day <= to; ++day) {
+        SYSTEMTIME civil{};
+        VariantTimeToSystemTime(day, &civil);
+        if (civil.wDayOfWeek + 1 == weekday) days.push_back(day);
+    }
+    return days;
+}
+
+// The dates of an array of dates, or nothing when the variant holds none.
+std::vector<DATE> DatesIn(const VARIANT& v) {
+    std::vector<DATE> dates;
+    if (V_VT(&v) != (VT_ARRAY | VT_DATE)) return dates;
+    LONG lower = 0;
+    LONG upper = -1;
+    SafeArrayGetLBound(V_ARRAY(&v), 1, &lower);
+    SafeArrayGetUBound(V_ARRAY(&v), 1, &upper);
+    for (LONG i = lower; i <= upper; ++i) {
+        DATE date = 0;
+        SafeArrayGetElement(V_ARRAY(&v), &i, &date);
+        dates.push_back(date);
+    }
+    return dates;
+}
+
+// Something a caller's variable can own, which counts the references it is given.
+struct Counted : IUnknown {
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        *ppv = IsEqualIID(riid, IID_IUnknown) ? this : nullptr;
+        if (!*ppv) return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
+    STDMETHODIMP_(ULONG) Release() override { return --refs; }
+    ULONG refs = 1;
+};
+
+// A script site that offers the object as the global item "o" and keeps the last script error.
+struct ScriptSite : IActiveScriptSite {
+    explicit ScriptSite(IDispatch* object) : object_(object) {}
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IActiveScriptSite) ? this : nullptr;
+        return *ppv ? S_OK : E_NOINTERFACE;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP GetLCID(LCID*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetItemInfo(LPCOLESTR name, DWORD mask, IUnknown** item, ITypeInfo** typeInfo) override {
+        if (item) *item = nullptr;
+        if (typeInfo) *typeInfo = nullptr;
+        if (lstrcmpiW(name, L"o") != 0) return TYPE_E_ELEMENTNOTFOUND;
+        if ((mask & SCRIPTINFO_IUNKNOWN) && item) {
+            object_->AddRef();
+            *item = object_;
+        }
+        return S_OK;
+    }
+    STDMETHODIMP GetDocVersionString(BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP OnScriptTerminate(const VARIANT*, const EXCEPINFO*) override { return S_OK; }
+    STDMETHODIMP OnStateChange(SCRIPTSTATE) override { return S_OK; }
+    STDMETHODIMP OnScriptError(IActiveScriptError* error) override {
+        EXCEPINFO exception{};
+        error->GetExceptionInfo(&exception);
+        errors.push_back(Narrow(exception.bstrDescription) + " " + std::to_string(exception.scode));
+        SysFreeString(exception.bstrSource);
+        SysFreeString(exception.bstrDescription);
+        SysFreeString(exception.bstrHelpFile);
+        return S_OK;
+    }
+    STDMETHODIMP OnEnterScript() override { return S_OK; }
+    STDMETHODIMP OnLeaveScript() override { return S_OK; }
+
+    std::vector<std::string> errors;
+
+private:
+    IDispatch* object_;
+};
+
+// The process's private bytes: the commit charge, which Wine reports as PagefileUsage (PrivateUsage stays 0).
+SIZE_T PrivateBytes() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return counters.PagefileUsage;
 }
 
 class LateBindingTest : public ::testing::Test {
@@ -380,6 +478,129 @@ TEST_F(LateBindingTest, NamesFromApartmentsAtOnce) {
         thread.join();
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(std::vector<std::string>{}, differences[t]) << "apartment " << t;
+}
+
+// EnumWeekdays through IDispatch::Invoke with Array passed by reference, as script engines pass a variable:
+// the member's array replaces what the variable held, which is released once; a call that fails before the
+// member runs leaves the variable alone.
+TEST_F(LateBindingTest, EnumWeekdaysReplacesTheVariable) {
+    ComRef<IDispatch> object;
+    Create(object);
+    const std::vector<DATE> mondays = FirstQuarter2003(qrvMonday);
+    ASSERT_EQ(13u, mondays.size());
+    const DATE from = mondays.front() - 5;  // 2003-01-01
+    const DATE to = mondays.back();         // 2003-03-31
+
+    static const struct {
+        bool named;          // Array and Weekday as named arguments
+        bool weekdayIsText;  // a Weekday that does not convert, refused before the member runs
+        LONG weekday;
+        HRESULT result;
+        bool released;  // the variable's old content
+        VARTYPE after;
+    } kCalls[] = {
+        {false, false, qrvMonday, S_OK, true, VT_ARRAY | VT_DATE},
+        {true, false, qrvMonday, S_OK, true, VT_ARRAY | VT_DATE},
+        {false, false, 0, DISP_E_EXCEPTION, true, VT_NULL},
+        {true, false, 8, DISP_E_EXCEPTION, true, VT_NULL},
+        {false, true, 0, DISP_E_TYPEMISMATCH, false, VT_UNKNOWN},
+        {true, true, 0, DISP_E_TYPEMISMATCH, false, VT_UNKNOWN},
+    };
+    for (const auto& call : kCalls) {
+        SCOPED_TRACE(testing::Message() << "named " << call.named << ", weekday " << call.weekday << ", text "
+                                        << call.weekdayIsText);
+        Counted held;
+        VARIANT variable;
+        VariantInit(&variable);
+        V_VT(&variable) = VT_UNKNOWN;
+        V_UNKNOWN(&variable) = &held;
+        TextArg text(L"no weekday");
+        const VARIANT weekday = call.weekdayIsText ? text.v : I4Arg(call.weekday);
+        // Named arguments come first; positional ones follow, last first.
+        VARIANT arguments[4] = {RefArg(&variable), weekday, DateArg(to), DateArg(from)};
+        if (!call.named) std::swap(arguments[0], arguments[1]);
+        DISPID names[] = {2, 3};
+        DISPPARAMS params{arguments, call.named ? names : nullptr, 4, call.named ? 2u : 0u};
+        VARIANT count;
+        VariantInit(&count);
+        EXCEPINFO exception{};
+        UINT argumentError = 0;
+        EXPECT_EQ(call.result,
+                  object->Invoke(37, IID_NULL, 0, DISPATCH_METHOD, &params, &count, &exception, &argumentError));
+        SysFreeString(exception.bstrSource);
+        SysFreeString(exception.bstrDescription);
+        SysFreeString(exception.bstrHelpFile);
+        EXPECT_EQ(call.released ? 0u : 1u, held.refs);
+        EXPECT_EQ(call.after, V_VT(&variable));
+        if (call.result == S_OK) {
+            EXPECT_EQ(mondays, DatesIn(variable));
+            EXPECT_EQ(VT_I4, V_VT(&count));
+            EXPECT_EQ(13, V_I4(&count));
+        }
+        if (call.released) VariantClear(&variable);
+    }
+
+    // A variable reused for the next call holds the new array, whatever it held before.
+    VARIANT variable;
+    VariantInit(&variable);
+    for (LONG weekday : {qrvMonday, qrvMonday, qrvSunday, qrvMonday}) {
+        VARIANT arguments[] = {I4Arg(weekday), RefArg(&variable), DateArg(to), DateArg(from)};
+        DISPPARAMS params{arguments, nullptr, 4, 0};
+        VARIANT count;
+        VariantInit(&count);
+        ASSERT_EQ(S_OK, object->Invoke(37, IID_NULL, 0, DISPATCH_METHOD, &params, &count, nullptr, nullptr));
+        const std::vector<DATE> dates = DatesIn(variable);
+        EXPECT_EQ(FirstQuarter2003(weekday), dates);
+        EXPECT_EQ(static_cast<LONG>(dates.size()), V_I4(&count));
+    }
+    VariantClear(&variable);
+}
+
+// A VBScript loop that reuses its array variable, run in this process: private bytes stay flat, and every
+// call leaves the right count and an array of dates in the variable.
+TEST_F(LateBindingTest, ScriptLoopKeepsMemoryFlat) {
+    ComRef<IDispatch> object;
+    Create(object);
+    CLSID vbscript{};
+    ASSERT_EQ(S_OK, CLSIDFromProgID(L"VBScript", &vbscript));
+    ComRef<IActiveScript> engine;
+    ASSERT_EQ(S_OK,
+              CoCreateInstance(vbscript, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IActiveScript), engine.PutVoid()));
+    ComRef<IActiveScriptParse> parser;
+    ASSERT_EQ(S_OK, engine->QueryInterface(__uuidof(IActiveScriptParse), parser.PutVoid()));
+    ScriptSite site(object.Get());
+    ASSERT_EQ(S_OK, engine->SetScriptSite(&site));
+    ASSERT_EQ(S_OK, parser->InitNew());
+    ASSERT_EQ(S_OK, engine->AddNamedItem(L"o", SCRIPTITEM_ISVISIBLE));
+    ASSERT_EQ(S_OK, engine->SetScriptState(SCRIPTSTATE_STARTED));
+    auto run = [&](const wchar_t* code, VARIANT* result = nullptr) {
+        EXCEPINFO exception{};
+        return parser->ParseScriptText(code, nullptr, nullptr, nullptr, 0, 0, result ? SCRIPTTEXT_ISEXPRESSION : 0,
+                                       result, &exception);
+    };
+    ASSERT_EQ(S_OK, run(L"Dim list, n, wrong\n"
+                        L"wrong = 0\n"
+                        L"Sub Calls(times)\n"
+                        L"  Dim i\n"
+                        L"  For i = 1 To times\n"
+                        L"    n = o.EnumWeekdays(DateSerial(2003, 1, 1), DateSerial(2003, 3, 31), list, 2)\n"
+                        L"    If n <> 13 Or VarType(list) <> 8199 Then wrong = wrong + 1\n"
+                        L"  Next\n"
+                        L"End Sub\n"
+                        L"Calls 2000\n"));
+    const SIZE_T before = PrivateBytes();
+    // Unreleased arrays of 13 dates add some 30 MB.
+    constexpr int kCalls = 200000;
+    ASSERT_EQ(S_OK, run((L"Calls " + std::to_wstring(kCalls)).c_str()));
+    const SIZE_T after = PrivateBytes();
+    EXPECT_LT(after, before + 2 * 1024 * 1024) << "private bytes from " << before << " to " << after;
+    VARIANT wrong;
+    VariantInit(&wrong);
+    ASSERT_EQ(S_OK, run(L"wrong", &wrong));
+    ASSERT_EQ(S_OK, VariantChangeType(&wrong, &wrong, 0, VT_I4));
+    EXPECT_EQ(0, V_I4(&wrong));
+    EXPECT_EQ(std::vector<std::string>{}, site.errors);
+    engine->Close();
 }
 
 // The description stays cached while any object lives, plain or aggregated, and is dropped with the last
