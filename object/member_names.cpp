@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
-bool CMemberNames::Fold(const OLECHAR* name, char (&folded)[kMaxLength], uint8_t& length, uint32_t& hash) {
+bool CMemberNames::Fold(const OLECHAR* name, Folded& folded) {
     if (!name) return false;
-    uint32_t h = 2166136261u;
+    uint32_t hash = 2166136261u;
     int n = 0;
     for (; name[n]; ++n) {
         if (n == kMaxLength) return false;
@@ -15,34 +15,37 @@ bool CMemberNames::Fold(const OLECHAR* name, char (&folded)[kMaxLength], uint8_t
         } else if (!((c >= L'a' && c <= L'z') || (c >= L'0' && c <= L'9') || c == L'_')) {
             return false;
         }
-        folded[n] = static_cast<char>(c);
-        h = (h ^ static_cast<uint32_t>(c)) * 16777619u;
+        folded.name[n] = static_cast<char>(c);
+        hash = (hash ^ static_cast<uint32_t>(c)) * 16777619u;
     }
     if (n == 0) return false;
-    length = static_cast<uint8_t>(n);
-    hash = h;
+    folded.length = static_cast<uint8_t>(n);
+    folded.hash = hash;
     return true;
 }
 
-bool CMemberNames::Add(const OLECHAR* name, DISPID id) {
-    char folded[kMaxLength];
-    uint8_t length = 0;
-    uint32_t hash = 0;
-    if (!Fold(name, folded, length, hash)) return false;
-    for (uint32_t i = hash;; ++i) {
-        Slot& slot = slots_[i & (kSlots - 1)];
-        if (slot.length == 0) {
-            if (used_ == kSlots / 2) return false;
-            slot.length = length;
-            std::memcpy(slot.name, folded, length);
-            slot.id = id;
-            ++used_;
-            return true;
-        }
-        // A property's get and put accessors share their name; the first member keeps it, as in the
-        // description's own search, which stops at the first match.
-        if (slot.length == length && std::memcmp(slot.name, folded, length) == 0) return true;
+uint32_t CMemberNames::Probe(const Folded& folded) const {
+    // Ends: at most half of the slots are filled.
+    for (uint32_t i = folded.hash;; ++i) {
+        const Slot& slot = slots_[i & (kSlots - 1)];
+        if (slot.length == 0 || (slot.length == folded.length && std::memcmp(slot.name, folded.name, slot.length) == 0))
+            return i & (kSlots - 1);
     }
+}
+
+bool CMemberNames::Add(const OLECHAR* name, DISPID id) {
+    Folded folded;
+    if (!Fold(name, folded)) return false;
+    Slot& slot = slots_[Probe(folded)];
+    // A property's get and put accessors share their name; the first member keeps it, as in the
+    // description's own search, which stops at the first match.
+    if (slot.length != 0) return true;
+    if (used_ == kSlots / 2) return false;
+    slot.length = folded.length;
+    std::memcpy(slot.name, folded.name, folded.length);
+    slot.id = id;
+    ++used_;
+    return true;
 }
 
 std::unique_ptr<const CMemberNames> CMemberNames::FromTypeInfo(ITypeInfo* info) {
@@ -68,16 +71,10 @@ std::unique_ptr<const CMemberNames> CMemberNames::FromTypeInfo(ITypeInfo* info) 
 }
 
 bool CMemberNames::Find(const OLECHAR* name, DISPID* id) const {
-    char folded[kMaxLength];
-    uint8_t length = 0;
-    uint32_t hash = 0;
-    if (!Fold(name, folded, length, hash)) return false;
-    for (uint32_t i = hash;; ++i) {
-        const Slot& slot = slots_[i & (kSlots - 1)];
-        if (slot.length == 0) return false;
-        if (slot.length == length && std::memcmp(slot.name, folded, length) == 0) {
-            *id = slot.id;
-            return true;
-        }
-    }
+    Folded folded;
+    if (!Fold(name, folded)) return false;
+    const Slot& slot = slots_[Probe(folded)];
+    if (slot.length == 0) return false;
+    *id = slot.id;
+    return true;
 }

@@ -31,8 +31,16 @@ private:
         DISPID id;
     };
 
-    // Lower-cases a name into folded; false when it is empty, too long, or has another character.
-    static bool Fold(const OLECHAR* name, char (&folded)[kMaxLength], uint8_t& length, uint32_t& hash);
+    struct Folded {
+        char name[kMaxLength];
+        uint8_t length;
+        uint32_t hash;
+    };
+
+    // Lower-cases a name; false when it is empty, too long, or has another character.
+    static bool Fold(const OLECHAR* name, Folded& folded);
+    // The slot that holds the name, or the empty one where it belongs.
+    uint32_t Probe(const Folded& folded) const;
     bool Add(const OLECHAR* name, DISPID id);
 
     Slot slots_[kSlots];

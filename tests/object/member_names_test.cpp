@@ -5,12 +5,12 @@
 #include <windows.h>
 #include <oleauto.h>
 
-#include <cwctype>
 #include <string>
 #include <vector>
 
 #include "com/com_ref.h"
 #include "object/member_names.h"
+#include "member_name_forms.h"
 #include "tests/object/test_host.h"
 
 namespace {
@@ -43,36 +43,21 @@ HRESULT Describe(const std::vector<Function>& functions, ComRef<ITypeInfo>& info
     return FAILED(hr) ? hr : created->QueryInterface(IID_ITypeInfo, info.PutVoid());
 }
 
-std::wstring Cased(std::wstring name, wint_t (*change)(wint_t)) {
-    for (wchar_t& c : name)
-        c = static_cast<wchar_t>(change(c));
-    return name;
-}
-
 // Every name of the description, in three cases, is answered by the table with the DISPID that the
 // description's own search gives.
 void ExpectAnswersEveryName(ITypeInfo* info) {
     const auto names = CMemberNames::FromTypeInfo(info);
     ASSERT_NE(nullptr, names);
-    TYPEATTR* attr = nullptr;
-    ASSERT_EQ(S_OK, info->GetTypeAttr(&attr));
-    const WORD functions = attr->cFuncs;
-    info->ReleaseTypeAttr(attr);
-    for (UINT index = 0; index < functions; ++index) {
-        FUNCDESC* function = nullptr;
-        ASSERT_EQ(S_OK, info->GetFuncDesc(index, &function));
-        BSTR declared = nullptr;
-        info->GetDocumentation(function->memid, &declared, nullptr, nullptr, nullptr);
-        info->ReleaseFuncDesc(function);
-        const std::wstring name = declared;
-        SysFreeString(declared);
-        for (const std::wstring& form : {name, Cased(name, towupper), Cased(name, towlower)}) {
+    const std::vector<std::wstring> declared = FunctionNames(info);
+    ASSERT_FALSE(declared.empty());
+    for (const std::wstring& name : declared) {
+        for (const std::wstring& form : CaseForms(name)) {
             LPOLESTR asked = const_cast<LPOLESTR>(form.c_str());
             DISPID expected = DISPID_UNKNOWN;
             ASSERT_EQ(S_OK, info->GetIDsOfNames(&asked, 1, &expected));
             DISPID id = DISPID_UNKNOWN;
-            EXPECT_TRUE(names->Find(form.c_str(), &id)) << index;
-            EXPECT_EQ(expected, id) << index;
+            EXPECT_TRUE(names->Find(form.c_str(), &id)) << testing::PrintToString(form);
+            EXPECT_EQ(expected, id) << testing::PrintToString(form);
         }
     }
 }

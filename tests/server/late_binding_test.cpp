@@ -3,6 +3,7 @@
 #include "com/com_ref.h"
 #include "dll_under_test.h"
 #include "iquorvel.h"
+#include "member_name_forms.h"
 #include "variant_args.h"
 
 #include <windows.h>
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cwctype>
 #include <optional>
 #include <string>
 #include <thread>
@@ -52,31 +52,13 @@ LONG FiscalQuarterOf(DATE date) {
 // One question to GetIDsOfNames: the names in order, an empty entry standing for a null name.
 using NameRow = std::vector<std::optional<std::wstring>>;
 
-std::wstring Cased(std::wstring name, wint_t (*change)(wint_t)) {
-    for (wchar_t& c : name)
-        c = static_cast<wchar_t>(change(c));
-    return name;
-}
-
 // Every name the description holds, as declared, upper-cased and lower-cased; then names that the object
 // must answer exactly as the description does although no member is called so.
 std::vector<NameRow> NameRows(ITypeInfo* info) {
     std::vector<NameRow> rows;
-    TYPEATTR* attr = nullptr;
-    if (FAILED(info->GetTypeAttr(&attr))) return rows;
-    const WORD functions = attr->cFuncs;
-    info->ReleaseTypeAttr(attr);
-    for (UINT index = 0; index < functions; ++index) {
-        FUNCDESC* function = nullptr;
-        if (FAILED(info->GetFuncDesc(index, &function))) continue;
-        BSTR name = nullptr;
-        info->GetDocumentation(function->memid, &name, nullptr, nullptr, nullptr);
-        info->ReleaseFuncDesc(function);
-        const std::wstring declared = name ? name : L"";
-        SysFreeString(name);
-        rows.push_back({declared});
-        rows.push_back({Cased(declared, towupper)});
-        rows.push_back({Cased(declared, towlower)});
+    for (const std::wstring& name : FunctionNames(info)) {
+        for (const std::wstring& form : CaseForms(name))
+            rows.push_back({form});
     }
     const std::wstring longName(5000, L'q');
     std::wstring longMember;
@@ -260,6 +242,25 @@ SIZE_T PrivateBytes() {
     return counters.PagefileUsage;
 }
 
+// Runs body(t) for t = 0 .. count-1, each on a new single-threaded apartment, all starting together.
+template <class Body>
+void InApartmentsAtOnce(int count, Body body) {
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < count; ++t) {
+        threads.emplace_back([&, t] {
+            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+            ++ready;
+            while (ready < count)
+                std::this_thread::yield();
+            body(t);
+            CoUninitialize();
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
 class LateBindingTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
@@ -298,40 +299,29 @@ protected:
 TEST_F(LateBindingTest, ApartmentsAtOnce) {
     constexpr int kThreads = 8;
     constexpr int kRounds = 40;
-    std::atomic<int> ready{0};
     std::atomic<int> failures{0};
     std::vector<IUnknown*> classObjects(kThreads);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-            ++ready;
-            while (ready < kThreads)
-                std::this_thread::yield();
-            for (int round = 0; round < kRounds; ++round) {
-                ComRef<IClassFactory> factory;
-                ComRef<IDispatch> object;
-                HRESULT hr = round % 2 ? CoCreateInstance(CLSID_Quorvel, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                                                          object.PutVoid())
-                                       : Dll().getClassObject(CLSID_Quorvel, IID_IClassFactory, factory.PutVoid());
-                if (SUCCEEDED(hr) && factory) {
-                    classObjects[t] = factory.Get();
-                    hr = factory->CreateInstance(nullptr, IID_IDispatch, object.PutVoid());
-                }
-                const DATE date = 36000.0 + t * 1000 + round * 29;
-                VARIANT quarter;
-                VariantInit(&quarter);
-                if (FAILED(hr) || PutProperty(object.Get(), DispidOf(object.Get(), L"Value"), DateArg(date)) != S_OK ||
-                    GetProperty(object.Get(), DispidOf(object.Get(), L"FiscalQuarter"), &quarter) != S_OK ||
-                    V_VT(&quarter) != VT_I4 || V_I4(&quarter) != FiscalQuarterOf(date)) {
-                    ++failures;
-                }
+    InApartmentsAtOnce(kThreads, [&](int t) {
+        for (int round = 0; round < kRounds; ++round) {
+            ComRef<IClassFactory> factory;
+            ComRef<IDispatch> object;
+            HRESULT hr = round % 2 ? CoCreateInstance(CLSID_Quorvel, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                                      object.PutVoid())
+                                   : Dll().getClassObject(CLSID_Quorvel, IID_IClassFactory, factory.PutVoid());
+            if (SUCCEEDED(hr) && factory) {
+                classObjects[t] = factory.Get();
+                hr = factory->CreateInstance(nullptr, IID_IDispatch, object.PutVoid());
             }
-            CoUninitialize();
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
+            const DATE date = 36000.0 + t * 1000 + round * 29;
+            VARIANT quarter;
+            VariantInit(&quarter);
+            if (FAILED(hr) || PutProperty(object.Get(), DispidOf(object.Get(), L"Value"), DateArg(date)) != S_OK ||
+                GetProperty(object.Get(), DispidOf(object.Get(), L"FiscalQuarter"), &quarter) != S_OK ||
+                V_VT(&quarter) != VT_I4 || V_I4(&quarter) != FiscalQuarterOf(date)) {
+                ++failures;
+            }
+        }
+    });
     EXPECT_EQ(0, failures.load());
     EXPECT_EQ(S_OK, Dll().canUnloadNow());
     GetFactory();
@@ -447,35 +437,23 @@ TEST_F(LateBindingTest, NamesAsTheDescriptionAnswersThem) {
 // Apartments that start together, with no description cached yet, load it and look names up at once.
 TEST_F(LateBindingTest, NamesFromApartmentsAtOnce) {
     constexpr int kThreads = 8;
-    std::atomic<int> ready{0};
     std::vector<std::vector<std::string>> differences(kThreads);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-            {
-                ComRef<ITypeInfo> description;
-                ComRef<IClassFactory> factory;
-                ComRef<IDispatch> object;
-                const bool created =
-                    SUCCEEDED(LoadDescription(description)) &&
-                    SUCCEEDED(Dll().getClassObject(CLSID_Quorvel, IID_IClassFactory, factory.PutVoid())) &&
-                    SUCCEEDED(factory->CreateInstance(nullptr, IID_IDispatch, object.PutVoid()));
-                const std::vector<NameRow> rows = created ? NameRows(description.Get()) : std::vector<NameRow>{};
-                ++ready;
-                while (ready < kThreads)
-                    std::this_thread::yield();
-                if (!created || rows.empty()) differences[t].push_back("no object or no description");
-                for (int round = 0; created && round < 3; ++round) {
-                    for (const std::string& difference : Differences(object.Get(), description.Get(), rows, 0))
-                        differences[t].push_back(difference);
-                }
-            }
-            CoUninitialize();
-        });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
+    InApartmentsAtOnce(kThreads, [&](int t) {
+        ComRef<ITypeInfo> description;
+        ComRef<IClassFactory> factory;
+        ComRef<IDispatch> object;
+        if (FAILED(LoadDescription(description)) ||
+            FAILED(Dll().getClassObject(CLSID_Quorvel, IID_IClassFactory, factory.PutVoid())) ||
+            FAILED(factory->CreateInstance(nullptr, IID_IDispatch, object.PutVoid()))) {
+            differences[t].push_back("no object or no description");
+            return;
+        }
+        const std::vector<NameRow> rows = NameRows(description.Get());
+        for (int round = 0; round < 3; ++round) {
+            for (const std::string& difference : Differences(object.Get(), description.Get(), rows, 0))
+                differences[t].push_back(difference);
+        }
+    });
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(std::vector<std::string>{}, differences[t]) << "apartment " << t;
 }

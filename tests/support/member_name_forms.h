@@ -1,0 +1,38 @@
+// The member names of a description, read the plain way, and the same names in other letter cases.
+#pragma once
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <cwctype>
+#include <string>
+#include <vector>
+
+// Every function's name in the description's order; a get and a put accessor each give their name.
+inline std::vector<std::wstring> FunctionNames(ITypeInfo* info) {
+    std::vector<std::wstring> names;
+    TYPEATTR* attr = nullptr;
+    if (FAILED(info->GetTypeAttr(&attr))) return names;
+    const WORD functions = attr->cFuncs;
+    info->ReleaseTypeAttr(attr);
+    for (UINT index = 0; index < functions; ++index) {
+        FUNCDESC* function = nullptr;
+        if (FAILED(info->GetFuncDesc(index, &function))) continue;
+        BSTR name = nullptr;
+        info->GetDocumentation(function->memid, &name, nullptr, nullptr, nullptr);
+        info->ReleaseFuncDesc(function);
+        names.push_back(name ? name : L"");
+        SysFreeString(name);
+    }
+    return names;
+}
+
+// The name as declared, upper-cased and lower-cased.
+inline std::vector<std::wstring> CaseForms(const std::wstring& name) {
+    std::vector<std::wstring> forms{name, name, name};
+    for (size_t i = 0; i < name.size(); ++i) {
+        forms[1][i] = static_cast<wchar_t>(std::towupper(name[i]));
+        forms[2][i] = static_cast<wchar_t>(std::towlower(name[i]));
+    }
+    return forms;
+}
