@@ -9,9 +9,11 @@ runtime=(wine wine32:i386 wine64 xvfb xauth imagemagick)
 # The help file: its generator and checks (Debian's python3 with the chmlib binding), and the help compiler
 # built from the Free Pascal sources with the compiler, its units and patch.
 help=(python3 python3-chm fpc-source-3.2.2 fp-compiler-3.2.2 fp-units-rtl-3.2.2 fp-units-fcl-3.2.2 patch)
+# The release: installer packages, signing, the zip, and the scripts that capture registration.
+release=(wixl msitools osslsigncode openssl zip)
 
 missing=()
-for p in "${native[@]}" "${cross[@]}" "${runtime[@]}" "${help[@]}"; do
+for p in "${native[@]}" "${cross[@]}" "${runtime[@]}" "${help[@]}" "${release[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Writes the release for Windows users from the two Windows build trees that scripts/test.sh built:
+#   dist/kalvor60-VERSION/  x86/ and x64/ (DLL, assembly manifest, help file), three installer packages,
+#                           INSTALL.txt, SHA256SUMS;   dist/kalvor60-VERSION.zip
+# The packages' registry rows are what each DLL's regsvr32 writes, captured in throwaway Wine prefixes.
+# Signs the DLLs and the packages when KALVOR_SIGN_CERT and KALVOR_SIGN_KEY name a certificate and its key
+# (KALVOR_SIGN_PASSFILE: a file holding the key's password, if it has one).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+version=$(sed -n 's/^project(kalvor60 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[ -n "$version" ] || { echo "release: no project version in CMakeLists.txt" >&2; exit 1; }
+declare -A tree=([x86]=i686 [x64]=x86_64) strip=([x86]=i686-w64-mingw32-strip [x64]=x86_64-w64-mingw32-strip)
+for arch in x86 x64; do
+  [ -f "build/${tree[$arch]}/server/kalvor60.dll" ] || {
+    echo "release: build/${tree[$arch]}/server/kalvor60.dll is missing; run scripts/test.sh first" >&2; exit 1; }
+done
+# One commit, one set of bytes: file times in the packages and the zip come from the commit.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
+
+work=build/release
+name=kalvor60-$version
+out=dist/$name
+rm -rf "$work" "$out" "dist/$name.zip"
+mkdir -p "$work" "$out"
+# The captures stay for the release tests; the prefixes go.
+trap 'rm -rf "$root/$work"/prefix-*' EXIT
+
+signing=no
+if [ -n "${KALVOR_SIGN_CERT:-}" ] && [ -n "${KALVOR_SIGN_KEY:-}" ]; then
+  signing=yes
+elif [ -n "${KALVOR_SIGN_CERT:-}${KALVOR_SIGN_KEY:-}" ]; then
+  echo "release: set both KALVOR_SIGN_CERT and KALVOR_SIGN_KEY to sign" >&2; exit 1
+fi
+sign() { [ $signing = no ] || scripts/release/sign.sh "$@"; }
+
+help=""
+for arch in x86 x64; do
+  server=build/${tree[$arch]}/server
+  mkdir -p "$out/$arch"
+  # Debug information stays in the build tree.
+  "${strip[$arch]}" --strip-debug -o "$out/$arch/kalvor60.dll" "$server/kalvor60.dll"
+  cp "$server/Mirabo.Kalvor6.manifest" "$out/$arch/"
+  if [ -f "$server/Fennic8.chm" ]; then
+    cp "$server/Fennic8.chm" "$out/$arch/"
+    help=Fennic8.chm
+  fi
+  sign "$out/$arch/kalvor60.dll"
+done
+
+echo "release: capturing what regsvr32 writes for each DLL"
+capture() {
+  python3 scripts/release/registration.py --prefix "$work/prefix-$1" --arch "$1" --scope "$2" --out "$3" "${@:4}"
+}
+capture win64 machine "$work/x64.json" --dll 32="$out/x86/kalvor60.dll" --dll 64="$out/x64/kalvor60.dll"
+capture win64 user "$work/user.json" --dll 32="$out/x86/kalvor60.dll" --dll 64="$out/x64/kalvor60.dll"
+capture win32 machine "$work/x86.json" --dll 32="$out/x86/kalvor60.dll"
+
+for family in x64 x86 user; do
+  msi=$out/$name-$family.msi
+  python3 scripts/release/package.py --family $family --captures "$work/$family.json" --version "$version" \
+    --files x86="$out/x86" --files x64="$out/x64" ${help:+--help-file "$help"} --out "$msi" 2>/dev/null
+  sign "$msi"
+done
+
+if [ $signing = yes ]; then
+  signed="The DLLs and the packages carry an Authenticode signature."
+else
+  signed="This build is not signed: Windows SmartScreen and some policies will warn before running the packages."
+  echo "release: KALVOR_SIGN_CERT and KALVOR_SIGN_KEY are not set; the DLLs and packages are unsigned"
+fi
+sed -e "s/@VERSION@/$version/g" -e "s/@NAME@/$name/g" -e "s/@SIGNED@/$signed/" scripts/release/INSTALL.txt.in \
+  >"$out/INSTALL.txt"
+
+(cd "$out" && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum >SHA256SUMS)
+find "$out" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+(cd dist && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -D "$name.zip" -@)
+echo "release: $out and dist/$name.zip"
+ls -l "$out" "$out/x86" "$out/x64" "dist/$name.zip" | sed 's/^/  /'
