@@ -50,11 +50,19 @@ class Prefix:
             out.seek(0)
             return status, out.read().decode("utf-8", "replace")
 
+    def windows(self, path):
+        """The path as programs in this prefix name it: C: for the prefix's own drive, else Z:."""
+        full = Path(path).resolve()
+        drive = self.path / "drive_c"
+        if full.is_relative_to(drive):
+            return "C:\\" + str(full.relative_to(drive)).replace("/", "\\")
+        return windows_path(full)
+
     def views(self):
         return [32, 64] if self.arch == "win64" else [32]
 
     def regsvr32(self, dll, bits, *switches):
-        return self.run("regsvr32", "/s", *switches, windows_path(dll), bits=bits)[0]
+        return self.run("regsvr32", "/s", *switches, self.windows(dll), bits=bits)[0]
 
     def msiexec(self, *args):
         return self.run("msiexec", "/qn", *args)[0]
@@ -77,15 +85,19 @@ class Prefix:
         return rows
 
     def residue(self):
-        """Lines of the prefix's registry files that name our class, interface, library or ProgIDs."""
+        """(registry file, key, line) for each line of the prefix's registry files that names our class,
+        interface, library or ProgIDs."""
         self.wait()
         names = [CLSID, IID, LIBID] + PROGIDS
         pattern = re.compile("|".join(re.escape(n) for n in names) + r"(?![\w.])", re.I)
         found = []
         for hive in ("system.reg", "user.reg", "userdef.reg"):
+            key = ""
             for line in (self.path / hive).read_text(errors="replace").splitlines():
+                if line.startswith("["):
+                    key = line[1:line.rfind("]")].replace("\\\\", "\\")
                 if pattern.search(line):
-                    found.append(f"{hive}: {line}")
+                    found.append((hive, key, line))
         return found
 
 
