@@ -19,6 +19,11 @@ build_and_test() {
 build_and_test native || status=1
 build_and_test i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake || status=1
 build_and_test x86_64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake || status=1
+# The release needs both Windows trees: its packages are installed and removed under Wine.
+echo "== release"
+started=$(date +%s)
+{ scripts/release.sh && python3 tests/release/release_test.py; } || status=1
+echo "release stage: $(( $(date +%s) - started )) s"
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzz"
   scripts/fuzz.sh 20 || status=1
