@@ -25,7 +25,14 @@ out=dist/$name
 rm -rf "$work" "$out" "dist/$name.zip"
 mkdir -p "$work" "$out"
 # The captures stay for the release tests; the prefixes go.
-trap 'rm -rf "$root/$work"/prefix-*' EXIT
+cleanup() {
+  local prefix
+  for prefix in "$root/$work"/prefix-win32 "$root/$work"/prefix-win64; do
+    [ ! -d "$prefix" ] || WINEPREFIX=$prefix wineserver -w
+  done
+  rm -rf "$root/$work"/prefix-*
+}
+trap cleanup EXIT
 
 signing=no
 if [ -n "${KALVOR_SIGN_CERT:-}" ] && [ -n "${KALVOR_SIGN_KEY:-}" ]; then

@@ -138,6 +138,10 @@ def test_lifecycle(family, references):
     """Install, clients, exact registration, uninstall; for a package of two DLLs, each feature alone."""
     both = references[tuple(family.dlls)]
     check(family.install() == 0, f"{family.name}: install exits 0")
+    shipped = sorted(p.relative_to(DIST).as_posix() for arch in family.dlls for p in (DIST / arch).iterdir())
+    installed = sorted(p.relative_to(family.folder).as_posix() for p in family.folder.rglob("*") if p.is_file())
+    check(installed == shipped, f"{family.name}: the install folder holds the release's files of "
+          f"{'+'.join(family.dlls)}", f"    installed {installed}\n    shipped {shipped}")
     check_clients(family, family.dlls)
     check_same(family.prefix.snapshot(family.base), both,
                f"{family.name}: the keys each view shows are those regsvr32 writes for {'+'.join(family.dlls)}")
