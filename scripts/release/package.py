@@ -141,21 +141,19 @@ def write_wxs(family, captures, version, staging, help_file):
     if family == "user":
         add('<Directory Id="PROGRAMS" Name="Programs">')
     add(f'<Directory Id="INSTALLDIR" Name="{PRODUCT_FOLDER}">')
-    shared_files = []
+    # The help folder that both DLLs share names the last DLL's folder; its help file stays while either
+    # feature is installed.
+    shared_help = bool(help_file) and len(dlls) > 1
     for dll in dlls:
         add(f'<Directory Id="DIR_{dll.upper()}" Name="{dll}">')
         bits = win64 if BITS[dll] == 64 else ""
         add(f'<Component Id="Files_{dll}" Guid="{component_guid(family, "Files_" + dll)}"{bits}>')
         add(f'<File Id="dll_{dll}" Name="kalvor60.dll" Source="{dll}/kalvor60.dll" KeyPath="yes"/>')
         add(f'<File Id="manifest_{dll}" Name="Mirabo.Kalvor6.manifest" Source="{dll}/Mirabo.Kalvor6.manifest"/>')
-        # The help folder that both DLLs share names the last DLL's folder; its help file stays while any
-        # feature is installed.
-        if help_file and (dll != dlls[-1] or len(dlls) == 1):
+        if help_file and not (shared_help and dll == dlls[-1]):
             add(f'<File Id="help_{dll}" Name="{help_file}" Source="{dll}/{help_file}"/>')
-        elif help_file:
-            shared_files.append(dll)
         add('</Component>')
-        if shared_files and shared_files[-1] == dll:
+        if shared_help and dll == dlls[-1]:
             add(f'<Component Id="Files_shared" Guid="{component_guid(family, "Files_shared")}"{bits}>')
             add(f'<File Id="help_{dll}" Name="{help_file}" Source="{dll}/{help_file}" KeyPath="yes"/>')
             add('</Component>')
@@ -181,8 +179,10 @@ def write_wxs(family, captures, version, staging, help_file):
                 add(f'<RegistryValue Root="{spec["root"]}" Key={quoteattr(full)} Name="*" Type="string" Value=""/>')
                 continue
             named = f' Name={quoteattr(value_name)}' if value_name else ""
-            if data.startswith("#"):
+            if data.startswith("#raw:"):
                 raise RuntimeError(f"{key} {value_name}: only string values are written: {data!r}")
+            if data.startswith("#"):
+                data = "#" + data  # a leading # would make the installer read a number
             add(f'<RegistryValue Root="{spec["root"]}" Key={quoteattr(full)}{named} Type="string" '
                 f'Value={quoteattr(data)}{keypath}/>')
             keypath = ""
@@ -194,12 +194,12 @@ def write_wxs(family, captures, version, staging, help_file):
         for (feature, view) in components:
             if feature in (dll, "shared"):
                 add(f'<ComponentRef Id="Registry_{feature}_{view}"/>')
-        if shared_files:
+        if shared_help:
             add('<ComponentRef Id="Files_shared"/>')
         add('</Feature>')
     add('</Product>')
     add('</Wix>')
-    return "\n".join(out) + "\n", dlls
+    return "\n".join(out) + "\n"
 
 
 def build(family, captures, version, files, help_file, out):
@@ -213,7 +213,8 @@ def build(family, captures, version, files, help_file, out):
     epoch = int(os.environ.get("SOURCE_DATE_EPOCH", "0"))
     for path in staging.rglob("*"):
         os.utime(path, (epoch, epoch))
-    wxs, dlls = write_wxs(family, captures, version, staging, help_file)
+    dlls = spec["dlls"]
+    wxs = write_wxs(family, captures, version, staging, help_file)
     (staging / "package.wxs").write_text(wxs)
     # wixl reads sources relative to the working folder; an absolute File/@Source fails.
     subprocess.run(["wixl", "-a", spec["arch"], "-o", str(Path(out).resolve()), "package.wxs"], cwd=staging,

@@ -51,7 +51,8 @@ def check_same(seen, expected, what):
 
 
 class Family:
-    """One package and where it installs: `scope` is the regsvr32 switches of the same registration."""
+    """One package, where it installs, the classes root it writes, and the regsvr32 switches that register
+    the same way."""
 
     def __init__(self, name, prefix, folder, base, switches=()):
         self.name = name
