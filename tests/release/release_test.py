@@ -212,6 +212,13 @@ def test_upgrade(family, references):
     check_removed(family)
 
 
+def test_x86_refused_on_64_bit(family):
+    """The 32-bit package would share the ProgIDs and the library's keys with the x64 package."""
+    status = family.install()
+    check(status != 0, f"x86: the 32-bit Windows package refuses 64-bit Windows (exit code {status})")
+    check(not family.prefix.residue() and not family.folder.exists(), "x86: the refusal leaves nothing")
+
+
 def test_signing(prefix):
     """A throwaway certificate signs a DLL and a package; both verify; the signed DLL still serves."""
     tmp = Path(tempfile.mkdtemp(prefix="kalvor-sign-"))
@@ -275,6 +282,7 @@ def main():
         test_lifecycle(x64, references)
         test_dropped_row(x64, references)
         test_upgrade(x64, references)
+        test_x86_refused_on_64_bit(Family("x86", win64, program_files, MACHINE_CLASSES))
         test_lifecycle(user, {("x86", "x64"): user.reference(["x86", "x64"])})
         test_signing(win64)
         test_lifecycle(x86, {("x86",): x86.reference(["x86"])})
