@@ -9,21 +9,21 @@ using namespace kalvor;
 namespace {
 
 // EnumWeekdays and its Array, the third parameter, an [out] VARIANT.
-constexpr DISPID kEnumWeekdays = 37;
-constexpr DISPID kArrayParameter = 2;
+constexpr DISPID EnumWeekdaysId = 37;
+constexpr DISPID ArrayParameter = 2;
 
 // The caller's own variable when EnumWeekdays' Array arrives by reference (VT_BYREF | VT_VARIANT), as script
 // engines pass a variable, named or positional; null otherwise.
 VARIANT* ArrayVariable(DISPID dispIdMember, const DISPPARAMS* params) {
-    if (dispIdMember != kEnumWeekdays || !params || !params->rgvarg) return nullptr;
+    if (dispIdMember != EnumWeekdaysId || !params || !params->rgvarg) return nullptr;
     const UINT named = params->rgdispidNamedArgs ? std::min(params->cNamedArgs, params->cArgs) : 0;
     VARIANT* argument = nullptr;
     for (UINT i = 0; i < named && !argument; ++i) {
-        if (params->rgdispidNamedArgs[i] == kArrayParameter) argument = &params->rgvarg[i];
+        if (params->rgdispidNamedArgs[i] == ArrayParameter) argument = &params->rgvarg[i];
     }
     // Positional arguments come last, in reverse order.
-    if (!argument && params->cArgs - named > static_cast<UINT>(kArrayParameter)) {
-        argument = &params->rgvarg[params->cArgs - 1 - kArrayParameter];
+    if (!argument && params->cArgs - named > static_cast<UINT>(ArrayParameter)) {
+        argument = &params->rgvarg[params->cArgs - 1 - ArrayParameter];
     }
     if (!argument || V_VT(argument) != (VT_BYREF | VT_VARIANT)) return nullptr;
     return V_VARIANTREF(argument);

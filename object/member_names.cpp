@@ -8,7 +8,7 @@ bool CMemberNames::Fold(const OLECHAR* name, Folded& folded) {
     uint32_t hash = 2166136261u;
     int n = 0;
     for (; name[n]; ++n) {
-        if (n == kMaxLength) return false;
+        if (n == MaxLength) return false;
         OLECHAR c = name[n];
         if (c >= L'A' && c <= L'Z') {
             c = static_cast<OLECHAR>(c - L'A' + L'a');
@@ -27,9 +27,9 @@ bool CMemberNames::Fold(const OLECHAR* name, Folded& folded) {
 uint32_t CMemberNames::Probe(const Folded& folded) const {
     // Ends: at most half of the slots are filled.
     for (uint32_t i = folded.hash;; ++i) {
-        const Slot& slot = slots_[i & (kSlots - 1)];
+        const Slot& slot = slots_[i & (Slots - 1)];
         if (slot.length == 0 || (slot.length == folded.length && std::memcmp(slot.name, folded.name, slot.length) == 0))
-            return i & (kSlots - 1);
+            return i & (Slots - 1);
     }
 }
 
@@ -40,7 +40,7 @@ bool CMemberNames::Add(const OLECHAR* name, DISPID id) {
     // A property's get and put accessors share their name; the first member keeps it, as in the
     // description's own search, which stops at the first match.
     if (slot.length != 0) return true;
-    if (used_ == kSlots / 2) return false;
+    if (used_ == Slots / 2) return false;
     slot.length = folded.length;
     std::memcpy(slot.name, folded.name, folded.length);
     slot.id = id;

@@ -23,16 +23,16 @@ private:
 
     // Names are kept lower-cased. Only ASCII letters, digits and underscores are taken: for those,
     // ignoring case is the same in every locale, so the platform's search could answer no differently.
-    static constexpr int kMaxLength = 40;
-    static constexpr uint32_t kSlots = 256;  // a power of two, at most half of it filled
+    static constexpr int MaxLength = 40;
+    static constexpr uint32_t Slots = 256;  // a power of two, at most half of it filled
     struct Slot {
         uint8_t length = 0;  // 0 marks an empty slot
-        char name[kMaxLength];
+        char name[MaxLength];
         DISPID id;
     };
 
     struct Folded {
-        char name[kMaxLength];
+        char name[MaxLength];
         uint8_t length;
         uint32_t hash;
     };
@@ -43,6 +43,6 @@ private:
     uint32_t Probe(const Folded& folded) const;
     bool Add(const OLECHAR* name, DISPID id);
 
-    Slot slots_[kSlots];
+    Slot slots_[Slots];
     uint32_t used_ = 0;
 };

@@ -1,10 +1,10 @@
 // What an object needs from whatever serves it: lifetime accounting and type information.
 #pragma once
 
+#include "object/member_names.h"
+
 #include <windows.h>
 #include <oaidl.h>
-
-#include "object/member_names.h"
 
 struct QuorvelHost {
     virtual void ObjectCreated() = 0;                                   // called once by the constructor

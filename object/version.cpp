@@ -1,14 +1,13 @@
 // Version: the file version of the module that holds the object, as "major.minor.build.revision".
+#include "com/module_path.h"
+#include "com/no_exceptions.h"
+#include "object/own_module.h"
 #include "object/quorvel.h"
 
 #include <cwchar>
 #include <memory>
 #include <new>
 #include <string>
-
-#include "com/module_path.h"
-#include "com/no_exceptions.h"
-#include "object/own_module.h"
 
 namespace {
 

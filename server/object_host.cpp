@@ -1,12 +1,12 @@
 #include "server/object_host.h"
 
-#include <new>
-
 #include "iquorvel.h"
 #include "object/quorvel.h"
 #include "server/aggregate.h"
 #include "server/server_module.h"
 #include "server/typeinfo_cache.h"
+
+#include <new>
 
 namespace {
 

@@ -3,10 +3,10 @@
 // names.
 #pragma once
 
+#include "object/quorvel_host.h"
+
 #include <windows.h>
 #include <unknwn.h>
-
-#include "object/quorvel_host.h"
 
 class CObjectHost final : public QuorvelHost {
 public:

@@ -1,15 +1,15 @@
 #include "server/registration.h"
 
-#include <oleauto.h>
-
-#include <cwchar>
-#include <string>
-
 #include "com/com_ref.h"
 #include "com/module_path.h"
 #include "com/no_exceptions.h"
 #include "iquorvel.h"
 #include "server/registry_script.h"
+
+#include <oleauto.h>
+
+#include <cwchar>
+#include <string>
 
 namespace {
 

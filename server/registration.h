@@ -2,11 +2,11 @@
 // throws: the exports call them, and running out of memory answers E_OUTOFMEMORY.
 #pragma once
 
+#include "server/registry_win32.h"
+
 #include <windows.h>
 
 #include <optional>
-
-#include "server/registry_win32.h"
 
 // Reads REGISTRY 101 from `module`, substitutes the module's path and runs it against HKEY_CLASSES_ROOT
 // (or what a ClassesRootRedirect makes it stand for).

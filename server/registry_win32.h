@@ -2,9 +2,9 @@
 // opened key.
 #pragma once
 
-#include <windows.h>
-
 #include "server/registry_script.h"
+
+#include <windows.h>
 
 // An opened registry key, closed when its owner goes.
 class RegKey {

@@ -3,13 +3,13 @@
 // dropped with the last live object.
 #pragma once
 
+#include "com/com_ref.h"
+#include "object/member_names.h"
+
 #include <windows.h>
 #include <oaidl.h>
 
 #include <memory>
-
-#include "com/com_ref.h"
-#include "object/member_names.h"
 
 class CTypeInfoCache {
 public:

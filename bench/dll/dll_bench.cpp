@@ -1,25 +1,25 @@
+#include "com/com_ref.h"
+#include "iquorvel.h"
+#include "tests/server/dll_under_test.h"
+#include "tests/support/seconds.h"
+#include "tests/support/variant_args.h"
+
 #include <windows.h>
 #include <oleauto.h>
 
 #include <algorithm>
 #include <cstdio>
 
-#include "com/com_ref.h"
-#include "dll_under_test.h"
-#include "iquorvel.h"
-#include "seconds.h"
-#include "variant_args.h"
-
 namespace {
 
-constexpr int kCalls = 200000;
-constexpr int kRepeats = 5;
+constexpr int Calls = 200000;
+constexpr int Repeats = 5;
 
 // Calls per second of the best of several runs; returns 0 when a call fails.
 template <class Call>
-double CallsPerSecond(Call call, int calls = kCalls) {
+double CallsPerSecond(Call call, int calls = Calls) {
     double best = 1e30;
-    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+    for (int repeat = 0; repeat < Repeats; ++repeat) {
         const double start = Seconds();
         for (int i = 0; i < calls; ++i) {
             if (FAILED(call())) return 0;
@@ -73,7 +73,7 @@ int main() {
         };
     };
 
-    std::printf("%d calls per run, best of %d runs, under Wine\n", kCalls, kRepeats);
+    std::printf("%d calls per run, best of %d runs, under Wine\n", Calls, Repeats);
     std::printf("%-28s %12s %12s %12s %10s\n", "member (calls/s)", "vtable", "IDispatch", "ITypeInfo", "ours adds");
 
     qrvQuarterConst quarter{};
@@ -108,7 +108,7 @@ int main() {
 
     // Name lookups of one name, as script engines make them before every member access.
     // The platform's search takes microseconds, so fewer calls suffice.
-    constexpr int kLookups = kCalls / 10;
+    constexpr int Lookups = Calls / 10;
     std::printf("%-28s %12s %12s\n", "GetIDsOfNames (ns/call)", "IDispatch", "ITypeInfo");
     for (const wchar_t* name : {L"FiscalQuarter", L"year", L"AboutBox", L"NoSuchMember"}) {
         LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
@@ -118,13 +118,13 @@ int main() {
                 const HRESULT hr = dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
                 return hr == DISP_E_UNKNOWNNAME ? S_OK : hr;
             },
-            kLookups);
+            Lookups);
         const double theirs = CallsPerSecond(
             [&] {
                 const HRESULT hr = typeInfo->GetIDsOfNames(names, 1, &id);
                 return hr == DISP_E_UNKNOWNNAME ? S_OK : hr;
             },
-            kLookups);
+            Lookups);
         std::printf("%-28s %12.0f %12.0f\n", Narrow(name).c_str(), ours > 0 ? 1e9 / ours : 0.0,
                     theirs > 0 ? 1e9 / theirs : 0.0);
     }
@@ -133,10 +133,8 @@ int main() {
     // description (one lock, one reference taken and dropped).
     std::printf("%-28s %12.0f\n", "SetErrorInfo(0, null)", CallsPerSecond([] { return SetErrorInfo(0, nullptr); }));
     std::printf("%-28s %12.0f\n", "GetTypeInfo + Release", CallsPerSecond([&] {
-                    ITypeInfo* info = nullptr;
-                    const HRESULT hr = dispatch->GetTypeInfo(0, 0, &info);
-                    if (info) info->Release();
-                    return hr;
+                    ComRef<ITypeInfo> info;
+                    return dispatch->GetTypeInfo(0, 0, info.Put());
                 }));
 
     VariantClear(&result);

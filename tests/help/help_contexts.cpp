@@ -3,15 +3,15 @@
 //   member <get|put|method> <help context> <name>
 //   enum <name>
 // The help checks read these lines and look each context up in the compiled help file.
+#include "com/com_ref.h"
+#include "tests/server/dll_under_test.h"
+
 #include <windows.h>
 #include <oleauto.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#include "com/com_ref.h"
-#include "dll_under_test.h"
 
 namespace {
 

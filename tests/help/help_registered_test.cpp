@@ -1,16 +1,16 @@
 // After regsvr32, a client finds the help file where the registration says: the registered help folder
 // joined with the library's help file name is the Fennic8.chm that the build put beside the DLL.
-#include <gtest/gtest.h>
+#include "com/com_ref.h"
+#include "iquorvel.h"
+#include "tests/server/dll_under_test.h"
+#include "tests/server/registered_entries.h"
 
 #include <windows.h>
 #include <oleauto.h>
 
 #include <string>
 
-#include "com/com_ref.h"
-#include "dll_under_test.h"
-#include "iquorvel.h"
-#include "registered_entries.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,10 +21,10 @@ TEST(RegisteredHelp, HelpFolderHoldsTheLibrarysHelpFile) {
     EXPECT_EQ(DllPath().substr(0, DllPath().find_last_of(L'\\')), *folder);
 
     ComRef<ITypeLib> library;
-    ASSERT_EQ(S_OK, LoadRegTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, library.Put()));
+    ASSERT_EQ(LoadRegTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, library.Put()), S_OK);
     BSTR helpFile = nullptr;
-    ASSERT_EQ(S_OK, library->GetDocumentation(-1, nullptr, nullptr, nullptr, &helpFile));
-    ASSERT_NE(nullptr, helpFile);
+    ASSERT_EQ(library->GetDocumentation(-1, nullptr, nullptr, nullptr, &helpFile), S_OK);
+    ASSERT_NE(helpFile, nullptr);
     // The answer may carry a folder in front of the name; the registered folder is what a client joins.
     std::wstring name = helpFile;
     SysFreeString(helpFile);
@@ -34,7 +34,7 @@ TEST(RegisteredHelp, HelpFolderHoldsTheLibrarysHelpFile) {
     const std::wstring path = *folder + L"\\" + name;
     const DWORD attributes = GetFileAttributesW(path.c_str());
     ASSERT_NE(INVALID_FILE_ATTRIBUTES, attributes) << Narrow(path.c_str()) << " does not exist";
-    EXPECT_EQ(0u, attributes & FILE_ATTRIBUTE_DIRECTORY) << Narrow(path.c_str());
+    EXPECT_EQ(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u) << Narrow(path.c_str());
 }
 
 }  // namespace

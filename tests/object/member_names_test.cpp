@@ -1,6 +1,10 @@
 // The member-name table: built from a description, it answers each member's name as the description's own
 // search does, and refuses a description whose names it cannot compare the platform's way.
-#include <gtest/gtest.h>
+#include "object/member_names.h"
+
+#include "com/com_ref.h"
+#include "tests/object/test_host.h"
+#include "tests/support/member_name_forms.h"
 
 #include <windows.h>
 #include <oleauto.h>
@@ -8,10 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "com/com_ref.h"
-#include "object/member_names.h"
-#include "member_name_forms.h"
-#include "tests/object/test_host.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -47,14 +48,14 @@ HRESULT Describe(const std::vector<Function>& functions, ComRef<ITypeInfo>& info
 // description's own search gives.
 void ExpectAnswersEveryName(ITypeInfo* info) {
     const auto names = CMemberNames::FromTypeInfo(info);
-    ASSERT_NE(nullptr, names);
+    ASSERT_NE(names, nullptr);
     const std::vector<std::wstring> declared = FunctionNames(info);
     ASSERT_FALSE(declared.empty());
     for (const std::wstring& name : declared) {
         for (const std::wstring& form : CaseForms(name)) {
             LPOLESTR asked = const_cast<LPOLESTR>(form.c_str());
             DISPID expected = DISPID_UNKNOWN;
-            ASSERT_EQ(S_OK, info->GetIDsOfNames(&asked, 1, &expected));
+            ASSERT_EQ(info->GetIDsOfNames(&asked, 1, &expected), S_OK);
             DISPID id = DISPID_UNKNOWN;
             EXPECT_TRUE(names->Find(form.c_str(), &id)) << testing::PrintToString(form);
             EXPECT_EQ(expected, id) << testing::PrintToString(form);
@@ -65,27 +66,27 @@ void ExpectAnswersEveryName(ITypeInfo* info) {
 TEST(MemberNames, AnswersEveryMemberOfTheInterface) {
     TestHost host;
     ComRef<ITypeInfo> info;
-    ASSERT_EQ(S_OK, host.FetchTypeInfo(0, info.Put()));
+    ASSERT_EQ(host.FetchTypeInfo(0, info.Put()), S_OK);
     ExpectAnswersEveryName(info.Get());
 
     // Names that the platform may match otherwise than by ASCII case are left to the description.
     const auto names = CMemberNames::FromTypeInfo(info.Get());
-    ASSERT_NE(nullptr, names);
-    static const wchar_t* const kLeft[] = {nullptr,          L"",
-                                           L"Val-ue",        L"Value ",
-                                           L"Val\u00adue",   L"\ufb01scalQuarter",
-                                           L"WEE\u212aINFO", L"DAY\u0130NFO",
-                                           L"FiscalQuarte",  L"FiscalQuarterX"};
-    for (const wchar_t* name : kLeft) {
+    ASSERT_NE(names, nullptr);
+    static const wchar_t* const LeftToPlatform[] = {nullptr,          L"",
+                                                    L"Val-ue",        L"Value ",
+                                                    L"Val\u00adue",   L"\ufb01scalQuarter",
+                                                    L"WEE\u212aINFO", L"DAY\u0130NFO",
+                                                    L"FiscalQuarte",  L"FiscalQuarterX"};
+    for (const wchar_t* name : LeftToPlatform) {
         DISPID id = 0x0badf00d;
         EXPECT_FALSE(names->Find(name, &id)) << (name ? std::wstring(name).size() : 0);
-        EXPECT_EQ(0x0badf00d, id);
+        EXPECT_EQ(id, 0x0badf00d);
     }
 }
 
 TEST(MemberNames, TheFirstOfOneNameWins) {
     ComRef<ITypeInfo> info;
-    ASSERT_EQ(S_OK, Describe({{L"Alpha", 1}, {L"Same", 5}, {L"SAME", 6}, {L"Omega", 9}}, info));
+    ASSERT_EQ(Describe({{L"Alpha", 1}, {L"Same", 5}, {L"SAME", 6}, {L"Omega", 9}}, info), S_OK);
     ExpectAnswersEveryName(info.Get());
 }
 
@@ -95,10 +96,10 @@ TEST(MemberNames, RefusesADescriptionWithNamesItCannotCompare) {
     static const struct {
         const wchar_t* name;
         bool tabled;
-    } kMiddle[] = {{L"Beta_2", true}, {L"V\u00e1lue", false}, {L"Hour-24", false}, {L"Day Info", false}};
-    for (const auto& row : kMiddle) {
+    } MiddleRows[] = {{L"Beta_2", true}, {L"V\u00e1lue", false}, {L"Hour-24", false}, {L"Day Info", false}};
+    for (const auto& row : MiddleRows) {
         ComRef<ITypeInfo> info;
-        ASSERT_EQ(S_OK, Describe({{L"Alpha", 1}, {row.name, 2}, {L"Omega", 3}}, info));
+        ASSERT_EQ(Describe({{L"Alpha", 1}, {row.name, 2}, {L"Omega", 3}}, info), S_OK);
         EXPECT_EQ(row.tabled, CMemberNames::FromTypeInfo(info.Get()) != nullptr) << std::wstring(row.name).size();
     }
 }

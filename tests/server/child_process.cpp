@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "tests/server/child_process.h"
 
 HANDLE StartProcess(std::wstring command) {
     STARTUPINFOW startup{};

@@ -1,6 +1,10 @@
 // Installers that register and unregister the DLL at the same moment, each in a process of its own that
 // waits at a start barrier, so that their registrations really overlap.
-#include <gtest/gtest.h>
+#include "com/module_path.h"
+#include "server/registration.h"
+#include "tests/server/child_process.h"
+#include "tests/server/dll_under_test.h"
+#include "tests/server/registered_entries.h"
 
 #include <windows.h>
 
@@ -10,11 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "child_process.h"
-#include "com/module_path.h"
-#include "dll_under_test.h"
-#include "registered_entries.h"
-#include "server/registration.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -74,13 +74,13 @@ protected:
 // the registry is complete all the same.
 TEST_P(ConcurrentRegistrationTest, LeavesTheStateOfTheLastOperation) {
     const Race race = GetParam();
-    ASSERT_NE(nullptr, Dll().registerServer);
+    ASSERT_NE(Dll().registerServer, nullptr);
     for (int round = 0; round < race.rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // Registrations start from nothing, so that their work shows; a race with an unregistration
         // starts from either state in turn.
         const bool startRegistered = race.unregistering > 0 && round % 2 == 0;
-        ASSERT_EQ(S_OK, startRegistered ? Dll().registerServer() : Dll().unregisterServer());
+        ASSERT_EQ(startRegistered ? Dll().registerServer() : Dll().unregisterServer(), S_OK);
         const std::vector<HRESULT> results = RunRound(race, round);
         const std::vector<std::wstring> missing = MissingEntries(HKEY_CLASSES_ROOT, DllPath());
         const std::vector<std::wstring> remaining = RemainingKeys(HKEY_CLASSES_ROOT);
@@ -106,10 +106,10 @@ INSTANTIATE_TEST_SUITE_P(Installers, ConcurrentRegistrationTest,
 
 // A registration that finds the lock held waits for it and writes nothing meanwhile.
 TEST(RegistrationLockTest, RegistrationWaitsForTheHolder) {
-    ASSERT_NE(nullptr, Dll().unregisterServer);
-    ASSERT_EQ(S_OK, Dll().unregisterServer());
+    ASSERT_NE(Dll().unregisterServer, nullptr);
+    ASSERT_EQ(Dll().unregisterServer(), S_OK);
     HANDLE mutex = OpenRegistrationMutex();
-    ASSERT_NE(nullptr, mutex);
+    ASSERT_NE(mutex, nullptr);
     ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(mutex, 10000));
     std::atomic<bool> finished = false;
     HRESULT result = E_FAIL;
@@ -123,7 +123,7 @@ TEST(RegistrationLockTest, RegistrationWaitsForTheHolder) {
     ReleaseMutex(mutex);
     installer.join();
     CloseHandle(mutex);
-    EXPECT_EQ(S_OK, result);
+    EXPECT_EQ(result, S_OK);
     EXPECT_EQ(std::vector<std::wstring>{}, MissingEntries(HKEY_CLASSES_ROOT, DllPath()));
     Dll().unregisterServer();
 }
@@ -131,10 +131,10 @@ TEST(RegistrationLockTest, RegistrationWaitsForTheHolder) {
 // An installer that died while registering leaves the lock abandoned and the entries half-written; the
 // next registration takes the lock over and writes the entries whole.
 TEST(RegistrationLockTest, AbandonedLockIsTakenOverAndTheEntriesRepaired) {
-    ASSERT_NE(nullptr, Dll().registerServer);
-    ASSERT_EQ(S_OK, Dll().registerServer());
-    ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeW(HKEY_CLASSES_ROOT, (ClassKey + L"\\InprocServer32").c_str()));
-    ASSERT_EQ(ERROR_SUCCESS, RegDeleteTreeW(HKEY_CLASSES_ROOT, L"Mirabo.Kalvor6"));
+    ASSERT_NE(Dll().registerServer, nullptr);
+    ASSERT_EQ(Dll().registerServer(), S_OK);
+    ASSERT_EQ(RegDeleteTreeW(HKEY_CLASSES_ROOT, (ClassKey + L"\\InprocServer32").c_str()), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteTreeW(HKEY_CLASSES_ROOT, L"Mirabo.Kalvor6"), ERROR_SUCCESS);
     std::thread dying([] {
         HANDLE mutex = OpenRegistrationMutex();
         WaitForSingleObject(mutex, 10000);
@@ -142,7 +142,7 @@ TEST(RegistrationLockTest, AbandonedLockIsTakenOverAndTheEntriesRepaired) {
     });
     dying.join();
 
-    EXPECT_EQ(0, RunRegsvr32(L"", DllPath()));
+    EXPECT_EQ(RunRegsvr32(L"", DllPath()), 0);
     EXPECT_EQ(std::vector<std::wstring>{}, MissingEntries(HKEY_CLASSES_ROOT, DllPath()));
     Dll().unregisterServer();
 }

@@ -1,10 +1,10 @@
 // Late binding through IDispatch over the registered type library, and the life of the cached type
 // information. Runs in a Wine prefix of its own, since it registers and unregisters the DLL.
 #include "com/com_ref.h"
-#include "dll_under_test.h"
 #include "iquorvel.h"
-#include "member_name_forms.h"
-#include "variant_args.h"
+#include "tests/server/dll_under_test.h"
+#include "tests/support/member_name_forms.h"
+#include "tests/support/variant_args.h"
 
 #include <windows.h>
 #include <activscp.h>
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr HRESULT kInvalidValue = static_cast<HRESULT>(0x800A017C);
+constexpr HRESULT InvalidValue = static_cast<HRESULT>(0x800A017C);
 
 HRESULT PutProperty(IDispatch* object, DISPID id, VARIANT value, EXCEPINFO* exception = nullptr) {
     DISPID named = DISPID_PROPERTYPUT;
@@ -121,15 +121,15 @@ std::string Show(const NameRow& row) {
 
 // The rows where the object's GetIDsOfNames differs from the description's, in the HRESULT or any DISPID.
 std::vector<std::string> Differences(IDispatch* object, ITypeInfo* info, const std::vector<NameRow>& rows, LCID lcid) {
-    constexpr DISPID kUntouched = 0x0badf00d;
+    constexpr DISPID Untouched = 0x0badf00d;
     std::vector<std::string> differences;
     for (const NameRow& row : rows) {
         std::vector<LPOLESTR> names;
         for (const auto& name : row)
             names.push_back(name ? const_cast<LPOLESTR>(name->c_str()) : nullptr);
         const UINT count = static_cast<UINT>(names.size());
-        std::vector<DISPID> ours(count, kUntouched);
-        std::vector<DISPID> theirs(count, kUntouched);
+        std::vector<DISPID> ours(count, Untouched);
+        std::vector<DISPID> theirs(count, Untouched);
         const HRESULT ourResult = object->GetIDsOfNames(IID_NULL, names.data(), count, lcid, ours.data());
         const HRESULT theirResult = info->GetIDsOfNames(names.data(), count, theirs.data());
         if (ourResult != theirResult || ours != theirs) {
@@ -267,18 +267,18 @@ protected:
     static void TearDownTestSuite() { CoUninitialize(); }
 
     void SetUp() override {
-        ASSERT_NE(nullptr, Dll().registerServer);
-        ASSERT_EQ(S_OK, Dll().registerServer());
+        ASSERT_NE(Dll().registerServer, nullptr);
+        ASSERT_EQ(Dll().registerServer(), S_OK);
     }
     void TearDown() override {
         factory_.Reset();
-        EXPECT_EQ(S_OK, Dll().canUnloadNow());
+        EXPECT_EQ(Dll().canUnloadNow(), S_OK);
     }
 
-    void GetFactory() { ASSERT_EQ(S_OK, Dll().getClassObject(CLSID_Quorvel, IID_IClassFactory, factory_.PutVoid())); }
+    void GetFactory() { ASSERT_EQ(Dll().getClassObject(CLSID_Quorvel, IID_IClassFactory, factory_.PutVoid()), S_OK); }
     void Create(ComRef<IDispatch>& object) {
         if (!factory_) GetFactory();
-        ASSERT_EQ(S_OK, factory_->CreateInstance(nullptr, IID_IDispatch, object.PutVoid()));
+        ASSERT_EQ(factory_->CreateInstance(nullptr, IID_IDispatch, object.PutVoid()), S_OK);
     }
     static HRESULT LoadRegisteredLibrary() {
         ComRef<ITypeLib> library;
@@ -297,12 +297,12 @@ protected:
 // Several apartments create objects, call them late-bound and release them at once; the class object is
 // shared, each object and the type information are not harmed by the others.
 TEST_F(LateBindingTest, ApartmentsAtOnce) {
-    constexpr int kThreads = 8;
-    constexpr int kRounds = 40;
+    constexpr int Threads = 8;
+    constexpr int Rounds = 40;
     std::atomic<int> failures{0};
-    std::vector<IUnknown*> classObjects(kThreads);
-    InApartmentsAtOnce(kThreads, [&](int t) {
-        for (int round = 0; round < kRounds; ++round) {
+    std::vector<IUnknown*> classObjects(Threads);
+    InApartmentsAtOnce(Threads, [&](int t) {
+        for (int round = 0; round < Rounds; ++round) {
             ComRef<IClassFactory> factory;
             ComRef<IDispatch> object;
             HRESULT hr = round % 2 ? CoCreateInstance(CLSID_Quorvel, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
@@ -322,8 +322,8 @@ TEST_F(LateBindingTest, ApartmentsAtOnce) {
             }
         }
     });
-    EXPECT_EQ(0, failures.load());
-    EXPECT_EQ(S_OK, Dll().canUnloadNow());
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(Dll().canUnloadNow(), S_OK);
     GetFactory();
     for (IUnknown* classObject : classObjects)
         EXPECT_EQ(factory_.Get(), classObject);
@@ -333,54 +333,54 @@ TEST_F(LateBindingTest, DispatchMembers) {
     ComRef<IDispatch> object;
     Create(object);
     UINT count = 0;
-    EXPECT_EQ(S_OK, object->GetTypeInfoCount(&count));
-    EXPECT_EQ(1u, count);
+    EXPECT_EQ(object->GetTypeInfoCount(&count), S_OK);
+    EXPECT_EQ(count, 1u);
 
     // Every index yields the one description, which the cache hands out with a reference each.
     ComRef<ITypeInfo> first;
     ComRef<ITypeInfo> fifth;
-    ASSERT_EQ(S_OK, object->GetTypeInfo(0, 0, first.Put()));
-    ASSERT_EQ(S_OK, object->GetTypeInfo(5, 0x0411, fifth.Put()));
+    ASSERT_EQ(object->GetTypeInfo(0, 0, first.Put()), S_OK);
+    ASSERT_EQ(object->GetTypeInfo(5, 0x0411, fifth.Put()), S_OK);
     EXPECT_EQ(first.Get(), fifth.Get());
     TYPEATTR* attr = nullptr;
-    ASSERT_EQ(S_OK, first->GetTypeAttr(&attr));
+    ASSERT_EQ(first->GetTypeAttr(&attr), S_OK);
     EXPECT_TRUE(IsEqualGUID(IID_IQuorvel, attr->guid));
     first->ReleaseTypeAttr(attr);
 
     static const struct {
         const wchar_t* name;
         DISPID dispid;
-    } kNames[] = {{L"Value", 0}, {L"AboutBox", 34}, {L"Compare", 39}, {L"WeekInfo", 48}, {L"fiscalquarter", 12}};
-    for (const auto& row : kNames)
+    } NameRows[] = {{L"Value", 0}, {L"AboutBox", 34}, {L"Compare", 39}, {L"WeekInfo", 48}, {L"fiscalquarter", 12}};
+    for (const auto& row : NameRows)
         EXPECT_EQ(row.dispid, DispidOf(object.Get(), row.name)) << Narrow(row.name);
 
     // All names at once: the member and its parameters.
     LPOLESTR names[] = {const_cast<LPOLESTR>(L"Compare"), const_cast<LPOLESTR>(L"Date2"),
                         const_cast<LPOLESTR>(L"Date1")};
     DISPID ids[3] = {};
-    EXPECT_EQ(S_OK, object->GetIDsOfNames(IID_NULL, names, 3, 0, ids));
-    EXPECT_EQ(39, ids[0]);
-    EXPECT_EQ(1, ids[1]);
-    EXPECT_EQ(0, ids[2]);
+    EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 3, 0, ids), S_OK);
+    EXPECT_EQ(ids[0], 39);
+    EXPECT_EQ(ids[1], 1);
+    EXPECT_EQ(ids[2], 0);
     LPOLESTR unknown[] = {const_cast<LPOLESTR>(L"NoSuchMember")};
-    EXPECT_EQ(DISP_E_UNKNOWNNAME, object->GetIDsOfNames(IID_NULL, unknown, 1, 0, ids));
+    EXPECT_EQ(object->GetIDsOfNames(IID_NULL, unknown, 1, 0, ids), DISP_E_UNKNOWNNAME);
 }
 
 TEST_F(LateBindingTest, InvokeRunsTheVtableMembers) {
     ComRef<IDispatch> object;
     Create(object);
     ComRef<IQuorvel> early;
-    ASSERT_EQ(S_OK, object->QueryInterface(IID_IQuorvel, early.PutVoid()));
+    ASSERT_EQ(object->QueryInterface(IID_IQuorvel, early.PutVoid()), S_OK);
 
     const DATE date = 45429.75;  // 2024-05-17 18:00
-    ASSERT_EQ(S_OK, PutProperty(object.Get(), DISPID_VALUE, DateArg(date)));
+    ASSERT_EQ(PutProperty(object.Get(), DISPID_VALUE, DateArg(date)), S_OK);
     VARIANT lateValue;
     VARIANT earlyValue;
     VariantInit(&lateValue);
     VariantInit(&earlyValue);
-    ASSERT_EQ(S_OK, GetProperty(object.Get(), DISPID_VALUE, &lateValue));
-    ASSERT_EQ(S_OK, early->get_Value(&earlyValue));
-    EXPECT_EQ(VT_DATE, V_VT(&lateValue));
+    ASSERT_EQ(GetProperty(object.Get(), DISPID_VALUE, &lateValue), S_OK);
+    ASSERT_EQ(early->get_Value(&earlyValue), S_OK);
+    EXPECT_EQ(V_VT(&lateValue), VT_DATE);
     EXPECT_EQ(V_VT(&earlyValue), V_VT(&lateValue));
     EXPECT_EQ(V_DATE(&earlyValue), V_DATE(&lateValue));
 
@@ -388,8 +388,8 @@ TEST_F(LateBindingTest, InvokeRunsTheVtableMembers) {
     VARIANT next;
     VariantInit(&next);
     DISPPARAMS none{};
-    ASSERT_EQ(S_OK, object->Invoke(41, IID_NULL, 0, DISPATCH_METHOD, &none, &next, nullptr, nullptr));
-    ASSERT_EQ(VT_DATE, V_VT(&next));
+    ASSERT_EQ(object->Invoke(41, IID_NULL, 0, DISPATCH_METHOD, &none, &next, nullptr, nullptr), S_OK);
+    ASSERT_EQ(V_VT(&next), VT_DATE);
     EXPECT_EQ(45431.0, V_DATE(&next));
 
     // A failing member reaches the client as an exception carrying its HRESULT; the error object that
@@ -398,29 +398,29 @@ TEST_F(LateBindingTest, InvokeRunsTheVtableMembers) {
     CreateErrorInfo(reinterpret_cast<ICreateErrorInfo**>(stale.Put()));
     SetErrorInfo(0, stale.Get());
     EXCEPINFO exception{};
-    EXPECT_EQ(DISP_E_EXCEPTION, PutProperty(object.Get(), 7, I4Arg(13), &exception));
-    EXPECT_EQ(kInvalidValue, exception.scode);
+    EXPECT_EQ(PutProperty(object.Get(), 7, I4Arg(13), &exception), DISP_E_EXCEPTION);
+    EXPECT_EQ(exception.scode, InvalidValue);
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);
     ComRef<IErrorInfo> pending;
-    EXPECT_EQ(S_FALSE, GetErrorInfo(0, pending.Put()));
+    EXPECT_EQ(GetErrorInfo(0, pending.Put()), S_FALSE);
 }
 
 // Single names, named arguments and names of no member: the object answers every one as the description does,
 // whatever the locale argument or the thread's locale, and again once the description has been reloaded.
 TEST_F(LateBindingTest, NamesAsTheDescriptionAnswersThem) {
     ComRef<ITypeInfo> description;
-    ASSERT_EQ(S_OK, LoadDescription(description));
+    ASSERT_EQ(LoadDescription(description), S_OK);
     const std::vector<NameRow> rows = NameRows(description.Get());
     const NameRow aboutBox{std::wstring(L"AboutBox")};
     ASSERT_NE(rows.end(), std::find(rows.begin(), rows.end(), aboutBox));
 
-    static const LCID kLocales[] = {0, 0x0409, 0x0411, 0x041f};
+    static const LCID Locales[] = {0, 0x0409, 0x0411, 0x041f};
     for (int generation = 0; generation < 2; ++generation) {
         ComRef<IDispatch> object;
         Create(object);
-        for (LCID lcid : kLocales)
+        for (LCID lcid : Locales)
             EXPECT_EQ(std::vector<std::string>{}, Differences(object.Get(), description.Get(), rows, lcid));
         // Turkish, where the upper case of i is not I.
         const LCID thread = GetThreadLocale();
@@ -430,15 +430,15 @@ TEST_F(LateBindingTest, NamesAsTheDescriptionAnswersThem) {
         // The last object goes, and the cache with it; the next generation loads the description again.
         object.Reset();
         factory_.Reset();
-        ASSERT_EQ(S_OK, Dll().canUnloadNow());
+        ASSERT_EQ(Dll().canUnloadNow(), S_OK);
     }
 }
 
 // Apartments that start together, with no description cached yet, load it and look names up at once.
 TEST_F(LateBindingTest, NamesFromApartmentsAtOnce) {
-    constexpr int kThreads = 8;
-    std::vector<std::vector<std::string>> differences(kThreads);
-    InApartmentsAtOnce(kThreads, [&](int t) {
+    constexpr int Threads = 8;
+    std::vector<std::vector<std::string>> differences(Threads);
+    InApartmentsAtOnce(Threads, [&](int t) {
         ComRef<ITypeInfo> description;
         ComRef<IClassFactory> factory;
         ComRef<IDispatch> object;
@@ -454,7 +454,7 @@ TEST_F(LateBindingTest, NamesFromApartmentsAtOnce) {
                 differences[t].push_back(difference);
         }
     });
-    for (int t = 0; t < kThreads; ++t)
+    for (int t = 0; t < Threads; ++t)
         EXPECT_EQ(std::vector<std::string>{}, differences[t]) << "apartment " << t;
 }
 
@@ -465,7 +465,7 @@ TEST_F(LateBindingTest, EnumWeekdaysReplacesTheVariable) {
     ComRef<IDispatch> object;
     Create(object);
     const std::vector<DATE> mondays = FirstQuarter2003(qrvMonday);
-    ASSERT_EQ(13u, mondays.size());
+    ASSERT_EQ(mondays.size(), 13u);
     const DATE from = mondays.front() - 5;  // 2003-01-01
     const DATE to = mondays.back();         // 2003-03-31
 
@@ -476,7 +476,7 @@ TEST_F(LateBindingTest, EnumWeekdaysReplacesTheVariable) {
         HRESULT result;
         bool released;  // the variable's old content
         VARTYPE after;
-    } kCalls[] = {
+    } Calls[] = {
         {false, false, qrvMonday, S_OK, true, VT_ARRAY | VT_DATE},
         {true, false, qrvMonday, S_OK, true, VT_ARRAY | VT_DATE},
         {false, false, 0, DISP_E_EXCEPTION, true, VT_NULL},
@@ -484,7 +484,7 @@ TEST_F(LateBindingTest, EnumWeekdaysReplacesTheVariable) {
         {false, true, 0, DISP_E_TYPEMISMATCH, false, VT_UNKNOWN},
         {true, true, 0, DISP_E_TYPEMISMATCH, false, VT_UNKNOWN},
     };
-    for (const auto& call : kCalls) {
+    for (const auto& call : Calls) {
         SCOPED_TRACE(testing::Message() << "named " << call.named << ", weekday " << call.weekday << ", text "
                                         << call.weekdayIsText);
         Counted held;
@@ -513,7 +513,7 @@ TEST_F(LateBindingTest, EnumWeekdaysReplacesTheVariable) {
         if (call.result == S_OK) {
             EXPECT_EQ(mondays, DatesIn(variable));
             EXPECT_EQ(VT_I4, V_VT(&count));
-            EXPECT_EQ(13, V_I4(&count));
+            EXPECT_EQ(V_I4(&count), 13);
         }
         if (call.released) VariantClear(&variable);
     }
@@ -526,7 +526,7 @@ TEST_F(LateBindingTest, EnumWeekdaysReplacesTheVariable) {
         DISPPARAMS params{arguments, nullptr, 4, 0};
         VARIANT count;
         VariantInit(&count);
-        ASSERT_EQ(S_OK, object->Invoke(37, IID_NULL, 0, DISPATCH_METHOD, &params, &count, nullptr, nullptr));
+        ASSERT_EQ(object->Invoke(37, IID_NULL, 0, DISPATCH_METHOD, &params, &count, nullptr, nullptr), S_OK);
         const std::vector<DATE> dates = DatesIn(variable);
         EXPECT_EQ(FirstQuarter2003(weekday), dates);
         EXPECT_EQ(static_cast<LONG>(dates.size()), V_I4(&count));
@@ -540,43 +540,44 @@ TEST_F(LateBindingTest, ScriptLoopKeepsMemoryFlat) {
     ComRef<IDispatch> object;
     Create(object);
     CLSID vbscript{};
-    ASSERT_EQ(S_OK, CLSIDFromProgID(L"VBScript", &vbscript));
+    ASSERT_EQ(CLSIDFromProgID(L"VBScript", &vbscript), S_OK);
     ComRef<IActiveScript> engine;
-    ASSERT_EQ(S_OK,
-              CoCreateInstance(vbscript, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IActiveScript), engine.PutVoid()));
+    ASSERT_EQ(CoCreateInstance(vbscript, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IActiveScript), engine.PutVoid()),
+              S_OK);
     ComRef<IActiveScriptParse> parser;
-    ASSERT_EQ(S_OK, engine->QueryInterface(__uuidof(IActiveScriptParse), parser.PutVoid()));
+    ASSERT_EQ(engine->QueryInterface(__uuidof(IActiveScriptParse), parser.PutVoid()), S_OK);
     ScriptSite site(object.Get());
-    ASSERT_EQ(S_OK, engine->SetScriptSite(&site));
-    ASSERT_EQ(S_OK, parser->InitNew());
-    ASSERT_EQ(S_OK, engine->AddNamedItem(L"o", SCRIPTITEM_ISVISIBLE));
-    ASSERT_EQ(S_OK, engine->SetScriptState(SCRIPTSTATE_STARTED));
+    ASSERT_EQ(engine->SetScriptSite(&site), S_OK);
+    ASSERT_EQ(parser->InitNew(), S_OK);
+    ASSERT_EQ(engine->AddNamedItem(L"o", SCRIPTITEM_ISVISIBLE), S_OK);
+    ASSERT_EQ(engine->SetScriptState(SCRIPTSTATE_STARTED), S_OK);
     auto run = [&](const wchar_t* code, VARIANT* result = nullptr) {
         EXCEPINFO exception{};
         return parser->ParseScriptText(code, nullptr, nullptr, nullptr, 0, 0, result ? SCRIPTTEXT_ISEXPRESSION : 0,
                                        result, &exception);
     };
-    ASSERT_EQ(S_OK, run(L"Dim list, n, wrong\n"
-                        L"wrong = 0\n"
-                        L"Sub Calls(times)\n"
-                        L"  Dim i\n"
-                        L"  For i = 1 To times\n"
-                        L"    n = o.EnumWeekdays(DateSerial(2003, 1, 1), DateSerial(2003, 3, 31), list, 2)\n"
-                        L"    If n <> 13 Or VarType(list) <> 8199 Then wrong = wrong + 1\n"
-                        L"  Next\n"
-                        L"End Sub\n"
-                        L"Calls 2000\n"));
+    ASSERT_EQ(run(L"Dim list, n, wrong\n"
+                  L"wrong = 0\n"
+                  L"Sub Calls(times)\n"
+                  L"  Dim i\n"
+                  L"  For i = 1 To times\n"
+                  L"    n = o.EnumWeekdays(DateSerial(2003, 1, 1), DateSerial(2003, 3, 31), list, 2)\n"
+                  L"    If n <> 13 Or VarType(list) <> 8199 Then wrong = wrong + 1\n"
+                  L"  Next\n"
+                  L"End Sub\n"
+                  L"Calls 2000\n"),
+              S_OK);
     const SIZE_T before = PrivateBytes();
     // Unreleased arrays of 13 dates add some 30 MB.
-    constexpr int kCalls = 200000;
-    ASSERT_EQ(S_OK, run((L"Calls " + std::to_wstring(kCalls)).c_str()));
+    constexpr int Calls = 200000;
+    ASSERT_EQ(run((L"Calls " + std::to_wstring(Calls)).c_str()), S_OK);
     const SIZE_T after = PrivateBytes();
     EXPECT_LT(after, before + 2 * 1024 * 1024) << "private bytes from " << before << " to " << after;
     VARIANT wrong;
     VariantInit(&wrong);
-    ASSERT_EQ(S_OK, run(L"wrong", &wrong));
-    ASSERT_EQ(S_OK, VariantChangeType(&wrong, &wrong, 0, VT_I4));
-    EXPECT_EQ(0, V_I4(&wrong));
+    ASSERT_EQ(run(L"wrong", &wrong), S_OK);
+    ASSERT_EQ(VariantChangeType(&wrong, &wrong, 0, VT_I4), S_OK);
+    EXPECT_EQ(V_I4(&wrong), 0);
     EXPECT_EQ(std::vector<std::string>{}, site.errors);
     engine->Close();
 }
@@ -588,9 +589,9 @@ TEST_F(LateBindingTest, CacheFollowsTheLiveObjects) {
     Create(plain);
     VARIANT result;
     VariantInit(&result);
-    ASSERT_EQ(S_OK, GetProperty(plain.Get(), DISPID_VALUE, &result));
+    ASSERT_EQ(GetProperty(plain.Get(), DISPID_VALUE, &result), S_OK);
 
-    ASSERT_EQ(S_OK, Dll().unregisterServer());
+    ASSERT_EQ(Dll().unregisterServer(), S_OK);
     const HRESULT notRegistered = LoadRegisteredLibrary();
     ASSERT_TRUE(FAILED(notRegistered));
 
@@ -605,37 +606,37 @@ TEST_F(LateBindingTest, CacheFollowsTheLiveObjects) {
     } outer;
     ComRef<IUnknown> aggregate;
     GetFactory();
-    ASSERT_EQ(S_OK, factory_->CreateInstance(&outer, IID_IUnknown, aggregate.PutVoid()));
+    ASSERT_EQ(factory_->CreateInstance(&outer, IID_IUnknown, aggregate.PutVoid()), S_OK);
     ComRef<IDispatch> aggregated;
-    ASSERT_EQ(S_OK, aggregate->QueryInterface(IID_IDispatch, aggregated.PutVoid()));
+    ASSERT_EQ(aggregate->QueryInterface(IID_IDispatch, aggregated.PutVoid()), S_OK);
     ComRef<IUnknown> refused;
-    EXPECT_EQ(E_NOINTERFACE, factory_->CreateInstance(nullptr, IID_IClassFactory, refused.PutVoid()));
+    EXPECT_EQ(factory_->CreateInstance(nullptr, IID_IClassFactory, refused.PutVoid()), E_NOINTERFACE);
 
     plain.Reset();
-    EXPECT_EQ(S_OK, GetProperty(aggregated.Get(), DISPID_VALUE, &result));
+    EXPECT_EQ(GetProperty(aggregated.Get(), DISPID_VALUE, &result), S_OK);
     aggregated.Reset();
     aggregate.Reset();
 
     // Every object is gone: the next one loads afresh, which fails while unregistered, on every call.
     ComRef<IDispatch> fresh;
     Create(fresh);
-    EXPECT_EQ(notRegistered, GetProperty(fresh.Get(), DISPID_VALUE, &result));
+    EXPECT_EQ(GetProperty(fresh.Get(), DISPID_VALUE, &result), notRegistered);
     ComRef<ITypeInfo> info;
     EXPECT_EQ(notRegistered, fresh->GetTypeInfo(0, 0, info.Put()));
-    EXPECT_EQ(nullptr, info.Get());
-    EXPECT_EQ(DISPID_UNKNOWN, DispidOf(fresh.Get(), L"Value"));
+    EXPECT_EQ(info.Get(), nullptr);
+    EXPECT_EQ(DispidOf(fresh.Get(), L"Value"), DISPID_UNKNOWN);
 
     // The vtable does not depend on the registration.
     ComRef<IQuorvel> early;
-    ASSERT_EQ(S_OK, fresh->QueryInterface(IID_IQuorvel, early.PutVoid()));
-    EXPECT_EQ(S_OK, early->put_Value(DateArg(45429.0)));
+    ASSERT_EQ(fresh->QueryInterface(IID_IQuorvel, early.PutVoid()), S_OK);
+    EXPECT_EQ(early->put_Value(DateArg(45429.0)), S_OK);
     short year = 0;
-    EXPECT_EQ(S_OK, early->get_Year(&year));
-    EXPECT_EQ(2024, year);
+    EXPECT_EQ(early->get_Year(&year), S_OK);
+    EXPECT_EQ(year, 2024);
 
-    ASSERT_EQ(S_OK, Dll().registerServer());
-    EXPECT_EQ(S_OK, GetProperty(fresh.Get(), DISPID_VALUE, &result));
-    EXPECT_EQ(VT_DATE, V_VT(&result));
+    ASSERT_EQ(Dll().registerServer(), S_OK);
+    EXPECT_EQ(GetProperty(fresh.Get(), DISPID_VALUE, &result), S_OK);
+    EXPECT_EQ(V_VT(&result), VT_DATE);
 }
 
 }  // namespace

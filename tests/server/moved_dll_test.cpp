@@ -1,6 +1,9 @@
 // An installer that moved the DLL after registering it, then unregisters it from its new folder: nothing
 // of ours may remain, and regsvr32's exit code must say so.
-#include <gtest/gtest.h>
+#include "server/registry_win32.h"
+#include "tests/server/child_process.h"
+#include "tests/server/dll_under_test.h"
+#include "tests/server/registered_entries.h"
 
 #include <windows.h>
 
@@ -8,10 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
-#include "dll_under_test.h"
-#include "registered_entries.h"
-#include "server/registry_win32.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -35,10 +35,11 @@ protected:
             ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << GetLastError();
         ASSERT_TRUE(CopyFileW(DllPath().c_str(), First().c_str(), FALSE)) << GetLastError();
         if (GetParam().perUser) {
-            ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, 0,
-                                                     KEY_ALL_ACCESS, nullptr, classes_.Put(), nullptr));
+            ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Classes", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                      classes_.Put(), nullptr),
+                      ERROR_SUCCESS);
         } else {
-            ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CLASSES_ROOT, nullptr, 0, KEY_READ, classes_.Put()));
+            ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, nullptr, 0, KEY_READ, classes_.Put()), ERROR_SUCCESS);
         }
     }
     void TearDown() override {
@@ -58,13 +59,13 @@ protected:
 
 TEST_P(MovedDllTest, UnregistersEverythingFromTheNewFolder) {
     const Installation installation = GetParam();
-    ASSERT_EQ(0, RunRegsvr32(installation.registerSwitches, First()));
+    ASSERT_EQ(RunRegsvr32(installation.registerSwitches, First()), 0);
     ASSERT_EQ(std::vector<std::wstring>{}, MissingEntries(classes_.Get(), First()));
     ASSERT_TRUE(MoveFileW(First().c_str(), Second().c_str())) << GetLastError();
 
-    EXPECT_EQ(0, RunRegsvr32(installation.unregisterSwitches, Second()));
+    EXPECT_EQ(RunRegsvr32(installation.unregisterSwitches, Second()), 0);
     EXPECT_EQ(std::vector<std::wstring>{}, RemainingKeys(classes_.Get()));
-    EXPECT_EQ(0, RunRegsvr32(installation.unregisterSwitches, Second()));  // twice is no failure
+    EXPECT_EQ(RunRegsvr32(installation.unregisterSwitches, Second()), 0);  // twice is no failure
 }
 
 INSTANTIATE_TEST_SUITE_P(Installers, MovedDllTest,

@@ -1,12 +1,12 @@
 // Registration for the current user only, through regsvr32 as an installer without administrator rights
 // runs it. Runs in a Wine prefix of its own: nothing else may register the class there.
-#include "child_process.h"
 #include "com/com_ref.h"
-#include "dll_under_test.h"
 #include "iquorvel.h"
-#include "registered_entries.h"
 #include "server/registry_win32.h"
-#include "variant_args.h"
+#include "tests/server/child_process.h"
+#include "tests/server/dll_under_test.h"
+#include "tests/server/registered_entries.h"
+#include "tests/support/variant_args.h"
 
 #include <windows.h>
 #include <oleauto.h>
@@ -57,7 +57,7 @@ protected:
         OpenClasses(HKEY_LOCAL_MACHINE, machineClasses_);
         ASSERT_TRUE(userClasses_);
         ASSERT_TRUE(machineClasses_);
-        ASSERT_NE(nullptr, Dll().install);
+        ASSERT_NE(Dll().install, nullptr);
     }
     void TearDown() override {
         RunRegsvr32(L"/u /n /i:user");
@@ -69,36 +69,36 @@ protected:
 };
 
 TEST_F(PerUserRegistrationTest, WritesTheClassAndItsTypeLibraryForTheUserOnly) {
-    ASSERT_EQ(0, RunRegsvr32(L"/n /i:user"));
+    ASSERT_EQ(RunRegsvr32(L"/n /i:user"), 0);
     ExpectClassEntries(userClasses_.Get(), DllPath());
-    EXPECT_EQ(DllPath(), ReadString(userClasses_.Get(), LibraryPathKey));
-    EXPECT_EQ(Braced(LIBID_Quorvel6Lib), ReadString(userClasses_.Get(), InterfaceKey + L"\\TypeLib"));
+    EXPECT_EQ(ReadString(userClasses_.Get(), LibraryPathKey), DllPath());
+    EXPECT_EQ(ReadString(userClasses_.Get(), InterfaceKey + L"\\TypeLib"), Braced(LIBID_Quorvel6Lib));
     ExpectNothingMachineWide();
 
     // Registering again leaves one set of entries, still for the user only.
-    ASSERT_EQ(0, RunRegsvr32(L"/n /i:user"));
+    ASSERT_EQ(RunRegsvr32(L"/n /i:user"), 0);
     ExpectClassEntries(userClasses_.Get(), DllPath());
     ExpectNothingMachineWide();
 }
 
 TEST_F(PerUserRegistrationTest, UnregistrationLeavesNothingBehind) {
-    ASSERT_EQ(0, RunRegsvr32(L"/n /i:user"));
-    ASSERT_EQ(0, RunRegsvr32(L"/u /n /i:user"));
+    ASSERT_EQ(RunRegsvr32(L"/n /i:user"), 0);
+    ASSERT_EQ(RunRegsvr32(L"/u /n /i:user"), 0);
     ExpectNothingForTheUser(userClasses_.Get());
     ExpectNothingMachineWide();
-    EXPECT_EQ(0, RunRegsvr32(L"/u /n /i:user"));  // nothing left to remove is no failure
+    EXPECT_EQ(RunRegsvr32(L"/u /n /i:user"), 0);  // nothing left to remove is no failure
 }
 
 // Per-user and machine-wide registrations live side by side; removing one leaves the other.
 TEST_F(PerUserRegistrationTest, MachineWideRegistrationIsLeftAlone) {
-    ASSERT_EQ(0, RunRegsvr32(L""));
-    ASSERT_EQ(0, RunRegsvr32(L"/n /i:user"));
-    ASSERT_EQ(0, RunRegsvr32(L"/u /n /i:user"));
+    ASSERT_EQ(RunRegsvr32(L""), 0);
+    ASSERT_EQ(RunRegsvr32(L"/n /i:user"), 0);
+    ASSERT_EQ(RunRegsvr32(L"/u /n /i:user"), 0);
     ExpectNothingForTheUser(userClasses_.Get());
     ExpectClassEntries(machineClasses_.Get(), DllPath());
-    EXPECT_EQ(DllPath(), ReadString(machineClasses_.Get(), LibraryPathKey));
+    EXPECT_EQ(ReadString(machineClasses_.Get(), LibraryPathKey), DllPath());
 
-    ASSERT_EQ(0, RunRegsvr32(L"/u"));
+    ASSERT_EQ(RunRegsvr32(L"/u"), 0);
     ExpectNoClassEntries(machineClasses_.Get());
 }
 
@@ -107,25 +107,25 @@ TEST_F(PerUserRegistrationTest, MachineWideRegistrationIsLeftAlone) {
 TEST_F(PerUserRegistrationTest, CommandLinesInProcess) {
     static const wchar_t* const refused[] = {L"users", L"machine", L" user", L"user "};
     for (const wchar_t* commandLine : refused) {
-        EXPECT_EQ(E_INVALIDARG, Dll().install(TRUE, commandLine)) << Narrow(commandLine);
-        EXPECT_EQ(E_INVALIDARG, Dll().install(FALSE, commandLine)) << Narrow(commandLine);
+        EXPECT_EQ(Dll().install(TRUE, commandLine), E_INVALIDARG) << Narrow(commandLine);
+        EXPECT_EQ(Dll().install(FALSE, commandLine), E_INVALIDARG) << Narrow(commandLine);
     }
     ExpectNothingForTheUser(userClasses_.Get());
     ExpectNothingMachineWide();
 
-    ASSERT_EQ(S_OK, Dll().install(TRUE, L"USER"));  // the switch's letter case does not matter
+    ASSERT_EQ(Dll().install(TRUE, L"USER"), S_OK);  // the switch's letter case does not matter
     ExpectClassEntries(userClasses_.Get(), DllPath());
-    ASSERT_EQ(S_OK, Dll().registerServer());
+    ASSERT_EQ(Dll().registerServer(), S_OK);
     ExpectClassEntries(machineClasses_.Get(), DllPath());
-    ASSERT_EQ(S_OK, Dll().unregisterServer());
+    ASSERT_EQ(Dll().unregisterServer(), S_OK);
     ExpectNoClassEntries(machineClasses_.Get());
     ExpectClassEntries(userClasses_.Get(), DllPath());
 
     // No command line at all is the machine-wide registration, as regsvr32 /i without :user asks.
-    ASSERT_EQ(S_OK, Dll().install(TRUE, nullptr));
+    ASSERT_EQ(Dll().install(TRUE, nullptr), S_OK);
     ExpectClassEntries(machineClasses_.Get(), DllPath());
-    ASSERT_EQ(S_OK, Dll().install(FALSE, L""));
-    ASSERT_EQ(S_OK, Dll().install(FALSE, L"user"));
+    ASSERT_EQ(Dll().install(FALSE, L""), S_OK);
+    ASSERT_EQ(Dll().install(FALSE, L"user"), S_OK);
     ExpectNothingForTheUser(userClasses_.Get());
     ExpectNothingMachineWide();
 }
@@ -144,32 +144,32 @@ bool ClassesRootShowsUserClasses(HKEY userClasses) {
 }
 
 TEST_F(PerUserRegistrationTest, ClassIsCreatableByProgIdAndAnswersLateBound) {
-    ASSERT_EQ(0, RunRegsvr32(L"/n /i:user"));
+    ASSERT_EQ(RunRegsvr32(L"/n /i:user"), 0);
     ExpectClassEntries(userClasses_.Get(), DllPath());
     if (!ClassesRootShowsUserClasses(userClasses_.Get()))
         GTEST_SKIP() << "HKEY_CLASSES_ROOT here does not show HKEY_CURRENT_USER\\Software\\Classes "
                         "(Wine 8 maps it to the machine's classes only), so COM cannot find a per-user class";
 
     CLSID clsid{};
-    ASSERT_EQ(S_OK, CLSIDFromProgID(L"Mirabo.Kalvor6", &clsid));
+    ASSERT_EQ(CLSIDFromProgID(L"Mirabo.Kalvor6", &clsid), S_OK);
     EXPECT_TRUE(IsEqualCLSID(CLSID_Quorvel, clsid));
     ComRef<IDispatch> object;
-    ASSERT_EQ(S_OK, CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.PutVoid()));
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.PutVoid()), S_OK);
 
     LPOLESTR names[] = {const_cast<LPOLESTR>(L"FiscalQuarter")};
     DISPID fiscalQuarter = DISPID_UNKNOWN;
-    ASSERT_EQ(S_OK, object->GetIDsOfNames(IID_NULL, names, 1, 0, &fiscalQuarter));
+    ASSERT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, 0, &fiscalQuarter), S_OK);
     VARIANT date = DateArg(37876.0);  // 2003-09-12, in the second quarter of a fiscal year from April
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS put{&date, &named, 1, 1};
-    ASSERT_EQ(S_OK, object->Invoke(DISPID_VALUE, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr));
+    ASSERT_EQ(object->Invoke(DISPID_VALUE, IID_NULL, 0, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr), S_OK);
     VARIANT quarter;
     VariantInit(&quarter);
     DISPPARAMS none{};
-    ASSERT_EQ(S_OK,
-              object->Invoke(fiscalQuarter, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &quarter, nullptr, nullptr));
+    ASSERT_EQ(object->Invoke(fiscalQuarter, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &quarter, nullptr, nullptr),
+              S_OK);
     EXPECT_EQ(VT_I4, V_VT(&quarter));
-    EXPECT_EQ(2, V_I4(&quarter));
+    EXPECT_EQ(V_I4(&quarter), 2);
 }
 
 }  // namespace

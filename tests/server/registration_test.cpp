@@ -6,7 +6,7 @@
 #include "com/module_path.h"
 #include "com/no_exceptions.h"
 #include "iquorvel.h"
-#include "registered_entries.h"
+#include "tests/server/registered_entries.h"
 
 #include <windows.h>
 #include <oleauto.h>

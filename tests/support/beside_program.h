@@ -1,11 +1,11 @@
 // Files that the build puts beside the running test program.
 #pragma once
 
+#include "com/module_path.h"
+
 #include <windows.h>
 
 #include <string>
-
-#include "com/module_path.h"
 
 // The full path of `name` in this program's folder, in the ANSI code page that callers pass it on in.
 inline std::string BesideThisProgram(const char* name) {
