@@ -277,6 +277,9 @@ def main():
         x86 = Family("x86", win32, win32.path / "drive_c" / "Program Files" / package.PRODUCT_FOLDER,
                      MACHINE_CLASSES)
         check(not win64.residue() and not win32.residue(), "fresh prefixes know nothing of the server")
+        # Both build trees compile the help file from one source, so a clock or stray memory in it shows here.
+        helps = [(DIST / arch / "Fennic8.chm").read_bytes() for arch in ("x86", "x64")]
+        check(helps[0] == helps[1], "the help files of x86 and x64 are the same bytes")
 
         references = {archs: x64.reference(list(archs)) for archs in (("x86", "x64"), ("x86",), ("x64",))}
         test_lifecycle(x64, references)
