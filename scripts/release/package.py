@@ -118,18 +118,18 @@ def fix_summary_times(msi, epoch):
 
 
 def write_wxs(family, captures, version, staging, help_file):
-    spec = FAMILIES[family]
-    dlls = spec["dlls"]
+    traits = FAMILIES[family]
+    dlls = traits["dlls"]
     win64 = ' Win64="yes"'
     out = []
     add = out.append
     product_code = str(uuid.uuid5(NAMESPACE, f"{family}/product/{version}")).upper()
     add('<?xml version="1.0" encoding="utf-8"?>')
     add('<Wix xmlns="http://schemas.microsoft.com/wix/2006/wi">')
-    add(f'<Product Id="{product_code}" Name={quoteattr(spec["title"])} Language="1033" Version="{version}" '
-        f'Manufacturer="{MANUFACTURER}" UpgradeCode="{spec["upgrade"]}">')
-    add(f'<Package InstallerVersion="500" Compressed="yes" InstallScope="{spec["scope"]}" '
-        f'Description={quoteattr(spec["title"])}/>')
+    add(f'<Product Id="{product_code}" Name={quoteattr(traits["title"])} Language="1033" Version="{version}" '
+        f'Manufacturer="{MANUFACTURER}" UpgradeCode="{traits["upgrade"]}">')
+    add(f'<Package InstallerVersion="500" Compressed="yes" InstallScope="{traits["scope"]}" '
+        f'Description={quoteattr(traits["title"])}/>')
     add('<MajorUpgrade DowngradeErrorMessage="A later version of this product is already installed."/>')
     if family == "x86":
         # On 64-bit Windows the x64 package installs both DLLs; two families would share the ProgIDs and the
@@ -137,7 +137,7 @@ def write_wxs(family, captures, version, staging, help_file):
         add('<Condition Message="On 64-bit Windows, install the x64 package.">NOT VersionNT64</Condition>')
     add('<Media Id="1" Cabinet="kalvor60.cab" EmbedCab="yes"/>')
     add('<Directory Id="TARGETDIR" Name="SourceDir">')
-    add(f'<Directory Id="{spec["base"]}">')
+    add(f'<Directory Id="{traits["base"]}">')
     if family == "user":
         add('<Directory Id="PROGRAMS" Name="Programs">')
     add(f'<Directory Id="INSTALLDIR" Name="{PRODUCT_FOLDER}">')
@@ -176,14 +176,14 @@ def write_wxs(family, captures, version, staging, help_file):
         for key, value_name, data in rows:
             full = f"{CLASSES}\\{key}"
             if value_name is None:
-                add(f'<RegistryValue Root="{spec["root"]}" Key={quoteattr(full)} Name="*" Type="string" Value=""/>')
+                add(f'<RegistryValue Root="{traits["root"]}" Key={quoteattr(full)} Name="*" Type="string" Value=""/>')
                 continue
             named = f' Name={quoteattr(value_name)}' if value_name else ""
             if data.startswith("#raw:"):
                 raise RuntimeError(f"{key} {value_name}: only string values are written: {data!r}")
             if data.startswith("#"):
                 data = "#" + data  # a leading # would make the installer read a number
-            add(f'<RegistryValue Root="{spec["root"]}" Key={quoteattr(full)}{named} Type="string" '
+            add(f'<RegistryValue Root="{traits["root"]}" Key={quoteattr(full)}{named} Type="string" '
                 f'Value={quoteattr(data)}{keypath}/>')
             keypath = ""
         add('</Component>')
@@ -204,20 +204,20 @@ def write_wxs(family, captures, version, staging, help_file):
 
 def build(family, captures, version, files, help_file, out):
     """`files` maps x86/x64 to the folder that holds that DLL, its manifest and (optionally) the help file."""
-    spec = FAMILIES[family]
+    traits = FAMILIES[family]
     staging = Path(out).with_suffix(".staging")
     shutil.rmtree(staging, ignore_errors=True)
-    for dll in spec["dlls"]:
+    for dll in traits["dlls"]:
         shutil.copytree(files[dll], staging / dll)
     # The cabinet records each file's time.
     epoch = int(os.environ.get("SOURCE_DATE_EPOCH", "0"))
     for path in staging.rglob("*"):
         os.utime(path, (epoch, epoch))
-    dlls = spec["dlls"]
+    dlls = traits["dlls"]
     wxs = write_wxs(family, captures, version, staging, help_file)
     (staging / "package.wxs").write_text(wxs)
     # wixl reads sources relative to the working folder; an absolute File/@Source fails.
-    subprocess.run(["wixl", "-a", spec["arch"], "-o", str(Path(out).resolve()), "package.wxs"], cwd=staging,
+    subprocess.run(["wixl", "-a", traits["arch"], "-o", str(Path(out).resolve()), "package.wxs"], cwd=staging,
                    check=True)
     # wixl leaves File.Version empty, which makes the DLLs unversioned files for the installer.
     queries = []
@@ -225,7 +225,7 @@ def build(family, captures, version, files, help_file, out):
         queries += ["-q", f"UPDATE File SET Version='{file_version(staging / dll / 'kalvor60.dll')}', Language='0' "
                f"WHERE File='dll_{dll}'"]
     subprocess.run(["msibuild", str(out)] + queries, check=True)
-    subprocess.run(["msibuild", str(out), "-s", spec["title"], MANUFACTURER, f"{spec['arch'].replace('x86', 'Intel')};1033",
+    subprocess.run(["msibuild", str(out), "-s", traits["title"], MANUFACTURER, f"{traits['arch'].replace('x86', 'Intel')};1033",
                     "{" + package_code(family, version, staging) + "}"], check=True)
     fix_summary_times(out, epoch)
     shutil.rmtree(staging)
@@ -241,7 +241,7 @@ def main():
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     captures = json.loads(Path(args.captures).read_text())
-    files = dict(spec.split("=", 1) for spec in args.files)
+    files = dict(traits.split("=", 1) for traits in args.files)
     build(args.family, captures, args.version, files, args.help_file, args.out)
 
 
