@@ -183,8 +183,8 @@ def main():
     args = parser.parse_args()
     prefix = Prefix(args.prefix, args.arch)
     captures = {}
-    for spec in args.dll:
-        bits, path = spec.split("=", 1)
+    for bits_and_path in args.dll:
+        bits, path = bits_and_path.split("=", 1)
         if args.scope == "user":
             prefix.run("reg", "add", USER_CLASSES, "/f")
             captures[bits] = capture(prefix, path, int(bits), USER_CLASSES, ("/n", "/i:user"), own_view_only=True)
