@@ -28,10 +28,15 @@ HRESULT LastErrorResult() {
     return error != ERROR_SUCCESS ? HRESULT_FROM_WIN32(error) : E_FAIL;
 }
 
-std::wstring Braced(REFGUID guid) {
-    wchar_t text[40] = {};
-    StringFromGUID2(guid, text, 40);
-    return text;
+// A GUID in its braced registry form, without allocating.
+struct GuidText {
+    wchar_t text[40];
+};
+
+GuidText Braced(REFGUID guid) {
+    GuidText braced{};
+    StringFromGUID2(guid, braced.text, 40);
+    return braced;
 }
 
 // Position just after the last folder separator, or 0 when the path has none.
@@ -98,7 +103,8 @@ HRESULT TypeLibrary(HMODULE module) {
 
 // This platform's entry of the library, the one that UnRegisterTypeLib removes.
 bool TypeLibraryRegistered() {
-    const std::wstring key = L"TypeLib\\" + Braced(LIBID_Quorvel6Lib) + L"\\1.0\\0\\" + PlatformKeyName;
+    const std::wstring key =
+        std::wstring(L"TypeLib\\") + Braced(LIBID_Quorvel6Lib).text + L"\\1.0\\0\\" + PlatformKeyName;
     RegKey opened;
     return RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, opened.Put()) == ERROR_SUCCESS;
 }
@@ -124,10 +130,9 @@ struct MutexName {
 };
 
 MutexName RegistrationMutexName(const wchar_t* nameSpace) {
-    wchar_t clsid[40] = {};
-    StringFromGUID2(CLSID_Quorvel, clsid, 40);
     MutexName name{};
-    swprintf(name.text, sizeof name.text / sizeof name.text[0], L"%lsQuorvel registration %ls", nameSpace, clsid);
+    swprintf(name.text, sizeof name.text / sizeof name.text[0], L"%lsQuorvel registration %ls", nameSpace,
+             Braced(CLSID_Quorvel).text);
     return name;
 }
 

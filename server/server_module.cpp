@@ -7,6 +7,8 @@
 #include "server/registration.h"
 #include "server/section_guard.h"
 
+#include <optional>
+
 namespace {
 
 CServerModule module;
@@ -84,28 +86,28 @@ HRESULT UnregisterClasses(ClassRow* table, HINSTANCE instance) {
     return FAILED(result) ? result : hr;
 }
 
+// Every registration export runs here, one process at a time, for the machine or for the current user.
+HRESULT Registration(ClassRow* table, HINSTANCE instance, bool install, bool forUser) {
+    const RegistrationLock lock;
+    if (FAILED(lock.Result())) return lock.Result();
+    std::optional<UserClassesRoot> userClasses;
+    if (forUser) {
+        userClasses.emplace();
+        if (FAILED(userClasses->Result())) return userClasses->Result();
+    }
+    return install ? RegisterClasses(table, instance) : UnregisterClasses(table, instance);
+}
+
 }  // namespace
 
-HRESULT CServerModule::RegisterServer() {
-    const RegistrationLock lock;
-    if (FAILED(lock.Result())) return lock.Result();
-    return RegisterClasses(classTable_, instance_);
-}
+HRESULT CServerModule::RegisterServer() { return Registration(classTable_, instance_, true, false); }
 
-HRESULT CServerModule::UnregisterServer() {
-    const RegistrationLock lock;
-    if (FAILED(lock.Result())) return lock.Result();
-    return UnregisterClasses(classTable_, instance_);
-}
+HRESULT CServerModule::UnregisterServer() { return Registration(classTable_, instance_, false, false); }
 
 HRESULT CServerModule::Install(bool install, const wchar_t* commandLine) {
-    if (!commandLine || !*commandLine) return install ? RegisterServer() : UnregisterServer();
-    if (CompareStringOrdinal(commandLine, -1, L"user", -1, TRUE) != CSTR_EQUAL) return E_INVALIDARG;
-    const RegistrationLock lock;
-    if (FAILED(lock.Result())) return lock.Result();
-    const UserClassesRoot userClasses;
-    if (FAILED(userClasses.Result())) return userClasses.Result();
-    return install ? RegisterClasses(classTable_, instance_) : UnregisterClasses(classTable_, instance_);
+    const bool forUser = commandLine && *commandLine;
+    if (forUser && CompareStringOrdinal(commandLine, -1, L"user", -1, TRUE) != CSTR_EQUAL) return E_INVALIDARG;
+    return Registration(classTable_, instance_, install, forUser);
 }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
