@@ -13,8 +13,10 @@ version=$(sed -n 's/^project(kalvor60 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 [ -n "$version" ] || { echo "release: no project version in CMakeLists.txt" >&2; exit 1; }
 declare -A tree=([x86]=i686 [x64]=x86_64) strip=([x86]=i686-w64-mingw32-strip [x64]=x86_64-w64-mingw32-strip)
 for arch in x86 x64; do
-  [ -f "build/${tree[$arch]}/server/kalvor60.dll" ] || {
-    echo "release: build/${tree[$arch]}/server/kalvor60.dll is missing; run scripts/test.sh first" >&2; exit 1; }
+  for file in kalvor60.dll Fennic8.chm; do
+    [ -f "build/${tree[$arch]}/server/$file" ] || {
+      echo "release: build/${tree[$arch]}/server/$file is missing; run scripts/test.sh first" >&2; exit 1; }
+  done
 done
 # One commit, one set of bytes: file times in the packages and the zip come from the commit.
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || echo 0)}
@@ -42,17 +44,12 @@ elif [ -n "${KALVOR_SIGN_CERT:-}${KALVOR_SIGN_KEY:-}" ]; then
 fi
 sign() { [ $signing = no ] || scripts/release/sign.sh "$@"; }
 
-help=""
 for arch in x86 x64; do
   server=build/${tree[$arch]}/server
   mkdir -p "$out/$arch"
   # Debug information stays in the build tree.
   "${strip[$arch]}" --strip-debug -o "$out/$arch/kalvor60.dll" "$server/kalvor60.dll"
-  cp "$server/Mirabo.Kalvor6.manifest" "$out/$arch/"
-  if [ -f "$server/Fennic8.chm" ]; then
-    cp "$server/Fennic8.chm" "$out/$arch/"
-    help=Fennic8.chm
-  fi
+  cp "$server/Mirabo.Kalvor6.manifest" "$server/Fennic8.chm" "$out/$arch/"
   sign "$out/$arch/kalvor60.dll"
 done
 
@@ -67,7 +64,7 @@ capture win32 machine "$work/x86.json" --dll 32="$out/x86/kalvor60.dll"
 for family in x64 x86 user; do
   msi=$out/$name-$family.msi
   python3 scripts/release/package.py --family $family --captures "$work/$family.json" --version "$version" \
-    --files x86="$out/x86" --files x64="$out/x64" ${help:+--help-file "$help"} --out "$msi" 2>/dev/null
+    --files x86="$out/x86" --files x64="$out/x64" --help-file Fennic8.chm --out "$msi" 2>/dev/null
   sign "$msi"
 done
 

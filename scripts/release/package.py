@@ -143,14 +143,14 @@ def write_wxs(family, captures, version, staging, help_file):
     add(f'<Directory Id="INSTALLDIR" Name="{PRODUCT_FOLDER}">')
     # The help folder that both DLLs share names the last DLL's folder; its help file stays while either
     # feature is installed.
-    shared_help = bool(help_file) and len(dlls) > 1
+    shared_help = len(dlls) > 1
     for dll in dlls:
         add(f'<Directory Id="DIR_{dll.upper()}" Name="{dll}">')
         bits = win64 if BITS[dll] == 64 else ""
         add(f'<Component Id="Files_{dll}" Guid="{component_guid(family, "Files_" + dll)}"{bits}>')
         add(f'<File Id="dll_{dll}" Name="kalvor60.dll" Source="{dll}/kalvor60.dll" KeyPath="yes"/>')
         add(f'<File Id="manifest_{dll}" Name="Mirabo.Kalvor6.manifest" Source="{dll}/Mirabo.Kalvor6.manifest"/>')
-        if help_file and not (shared_help and dll == dlls[-1]):
+        if not (shared_help and dll == dlls[-1]):
             add(f'<File Id="help_{dll}" Name="{help_file}" Source="{dll}/{help_file}"/>')
         add('</Component>')
         if shared_help and dll == dlls[-1]:
@@ -203,7 +203,7 @@ def write_wxs(family, captures, version, staging, help_file):
 
 
 def build(family, captures, version, files, help_file, out):
-    """`files` maps x86/x64 to the folder that holds that DLL, its manifest and (optionally) the help file."""
+    """`files` maps x86/x64 to the folder that holds that DLL, its manifest and the help file."""
     traits = FAMILIES[family]
     staging = Path(out).with_suffix(".staging")
     shutil.rmtree(staging, ignore_errors=True)
@@ -237,11 +237,11 @@ def main():
     parser.add_argument("--captures", required=True, help="registration.py output for this family")
     parser.add_argument("--version", required=True)
     parser.add_argument("--files", action="append", required=True, metavar="x86|x64=FOLDER")
-    parser.add_argument("--help-file", default="")
+    parser.add_argument("--help-file", required=True)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
     captures = json.loads(Path(args.captures).read_text())
-    files = dict(traits.split("=", 1) for traits in args.files)
+    files = dict(arch_and_folder.split("=", 1) for arch_and_folder in args.files)
     build(args.family, captures, args.version, files, args.help_file, args.out)
 
 
