@@ -119,12 +119,12 @@ TEST(RegistrationLockTest, RegistrationWaitsForTheHolder) {
     });
     Sleep(1000);
     EXPECT_FALSE(finished);
-    EXPECT_EQ(std::vector<std::wstring>{}, RemainingKeys(HKEY_CLASSES_ROOT));
+    EXPECT_EQ(RemainingKeys(HKEY_CLASSES_ROOT), std::vector<std::wstring>{});
     ReleaseMutex(mutex);
     installer.join();
     CloseHandle(mutex);
     EXPECT_EQ(result, S_OK);
-    EXPECT_EQ(std::vector<std::wstring>{}, MissingEntries(HKEY_CLASSES_ROOT, DllPath()));
+    EXPECT_EQ(MissingEntries(HKEY_CLASSES_ROOT, DllPath()), std::vector<std::wstring>{});
     Dll().unregisterServer();
 }
 
@@ -143,7 +143,7 @@ TEST(RegistrationLockTest, AbandonedLockIsTakenOverAndTheEntriesRepaired) {
     dying.join();
 
     EXPECT_EQ(RunRegsvr32(L"", DllPath()), 0);
-    EXPECT_EQ(std::vector<std::wstring>{}, MissingEntries(HKEY_CLASSES_ROOT, DllPath()));
+    EXPECT_EQ(MissingEntries(HKEY_CLASSES_ROOT, DllPath()), std::vector<std::wstring>{});
     Dll().unregisterServer();
 }
 

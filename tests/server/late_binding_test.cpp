@@ -421,11 +421,11 @@ TEST_F(LateBindingTest, NamesAsTheDescriptionAnswersThem) {
         ComRef<IDispatch> object;
         Create(object);
         for (LCID lcid : Locales)
-            EXPECT_EQ(std::vector<std::string>{}, Differences(object.Get(), description.Get(), rows, lcid));
+            EXPECT_EQ(Differences(object.Get(), description.Get(), rows, lcid), std::vector<std::string>{});
         // Turkish, where the upper case of i is not I.
         const LCID thread = GetThreadLocale();
         SetThreadLocale(MAKELCID(MAKELANGID(LANG_TURKISH, SUBLANG_TURKISH_TURKEY), SORT_DEFAULT));
-        EXPECT_EQ(std::vector<std::string>{}, Differences(object.Get(), description.Get(), rows, 0));
+        EXPECT_EQ(Differences(object.Get(), description.Get(), rows, 0), std::vector<std::string>{});
         SetThreadLocale(thread);
         // The last object goes, and the cache with it; the next generation loads the description again.
         object.Reset();
@@ -455,7 +455,7 @@ TEST_F(LateBindingTest, NamesFromApartmentsAtOnce) {
         }
     });
     for (int t = 0; t < Threads; ++t)
-        EXPECT_EQ(std::vector<std::string>{}, differences[t]) << "apartment " << t;
+        EXPECT_EQ(differences[t], std::vector<std::string>{}) << "apartment " << t;
 }
 
 // EnumWeekdays through IDispatch::Invoke with Array passed by reference, as script engines pass a variable:
@@ -578,7 +578,7 @@ TEST_F(LateBindingTest, ScriptLoopKeepsMemoryFlat) {
     ASSERT_EQ(run(L"wrong", &wrong), S_OK);
     ASSERT_EQ(VariantChangeType(&wrong, &wrong, 0, VT_I4), S_OK);
     EXPECT_EQ(V_I4(&wrong), 0);
-    EXPECT_EQ(std::vector<std::string>{}, site.errors);
+    EXPECT_EQ(site.errors, std::vector<std::string>{});
     engine->Close();
 }
 

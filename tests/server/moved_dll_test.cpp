@@ -60,11 +60,11 @@ protected:
 TEST_P(MovedDllTest, UnregistersEverythingFromTheNewFolder) {
     const Installation installation = GetParam();
     ASSERT_EQ(RunRegsvr32(installation.registerSwitches, First()), 0);
-    ASSERT_EQ(std::vector<std::wstring>{}, MissingEntries(classes_.Get(), First()));
+    ASSERT_EQ(MissingEntries(classes_.Get(), First()), std::vector<std::wstring>{});
     ASSERT_TRUE(MoveFileW(First().c_str(), Second().c_str())) << GetLastError();
 
     EXPECT_EQ(RunRegsvr32(installation.unregisterSwitches, Second()), 0);
-    EXPECT_EQ(std::vector<std::wstring>{}, RemainingKeys(classes_.Get()));
+    EXPECT_EQ(RemainingKeys(classes_.Get()), std::vector<std::wstring>{});
     EXPECT_EQ(RunRegsvr32(installation.unregisterSwitches, Second()), 0);  // twice is no failure
 }
 
