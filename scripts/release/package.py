@@ -117,7 +117,7 @@ def fix_summary_times(msi, epoch):
     Path(msi).write_bytes(bytes(data))
 
 
-def write_wxs(family, captures, version, staging, help_file):
+def write_wxs(family, captures, version, help_file):
     traits = FAMILIES[family]
     dlls = traits["dlls"]
     win64 = ' Win64="yes"'
@@ -205,16 +205,16 @@ def write_wxs(family, captures, version, staging, help_file):
 def build(family, captures, version, files, help_file, out):
     """`files` maps x86/x64 to the folder that holds that DLL, its manifest and the help file."""
     traits = FAMILIES[family]
+    dlls = traits["dlls"]
     staging = Path(out).with_suffix(".staging")
     shutil.rmtree(staging, ignore_errors=True)
-    for dll in traits["dlls"]:
+    for dll in dlls:
         shutil.copytree(files[dll], staging / dll)
     # The cabinet records each file's time.
     epoch = int(os.environ.get("SOURCE_DATE_EPOCH", "0"))
     for path in staging.rglob("*"):
         os.utime(path, (epoch, epoch))
-    dlls = traits["dlls"]
-    wxs = write_wxs(family, captures, version, staging, help_file)
+    wxs = write_wxs(family, captures, version, help_file)
     (staging / "package.wxs").write_text(wxs)
     # wixl reads sources relative to the working folder; an absolute File/@Source fails.
     subprocess.run(["wixl", "-a", traits["arch"], "-o", str(Path(out).resolve()), "package.wxs"], cwd=staging,
