@@ -21,7 +21,7 @@ echo "== building $build"
 toolchain=()
 [ -f "$build/CMakeCache.txt" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-$target.cmake)
 cmake -S . -B "$build" "${toolchain[@]}" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target kalvor60 list_weekdays regfree_client >/dev/null
+cmake --build "$build" -j"$(nproc)" --target kalvor60 list_weekdays regfree_client regfree_layout >/dev/null
 echo "== regsvr32 kalvor60.dll (first use of the prefix boots Wine, a few seconds)"
 $client register "$build/server/kalvor60.dll"
 [ "${1:-}" = "--prepare" ] && exit 0
