@@ -195,7 +195,7 @@ def test_upgrade(family, references):
     with tempfile.TemporaryDirectory(dir=WORK) as tmp:
         old = Path(tmp) / f"kalvor60-{lower}-{family.name}.msi"
         package.build(family.name, json.loads((CAPTURES / f"{family.name}.json").read_text()), lower,
-                      {arch: DIST / arch for arch in family.dlls}, "", old)
+                      {arch: DIST / arch for arch in family.dlls}, "Fennic8.chm", old)
         check(family.install(msi=old) == 0 and products(family.prefix, title) == [lower],
               f"upgrade: {lower} installs", str(products(family.prefix, title)))
         check(family.install() == 0, f"upgrade: {VERSION} over {lower} exits 0")
