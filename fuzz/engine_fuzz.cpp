@@ -1,6 +1,7 @@
 // Feeds arbitrary day numbers, doubles and 16-bit fields to every engine operation. The sanitizers
 // catch undefined behaviour for any input; for valid inputs the documented result ranges are checked.
 #include "engine/calendar.h"
+#include "engine/iso_weeks.h"
 
 #include <cmath>
 #include <cstdint>
@@ -94,6 +95,31 @@ void CheckWeekdayList(DayNumber first, DayNumber last, int32_t weekday, int32_t 
     }
 }
 
+// Any day has a week date exactly when it is valid, and that week date leads back to it; any fields
+// are rejected, name a day outside the range, or name the day whose week date they are.
+void CheckIsoWeeks(DayNumber day, IsoWeekDate fields) {
+    const IsoWeekDate iso = IsoWeekDateOfDay(day);
+    char text[IsoWeekDateTextLength];
+    if (!IsValidDay(day)) {
+        Require(iso == NoIsoWeekDate && IsoWeekdayOfDay(day) == -1, "week date of an invalid day");
+    } else {
+        Require(iso.year >= 99 && iso.year <= 9999 && iso.week >= 1 && iso.week <= IsoWeeksInYear(iso.year),
+                "ISO year and week");
+        Require(iso.weekday == IsoWeekdayOfDay(day) && iso.weekday == (WeekdayOfDay(day) + 5) % 7 + 1, "ISO weekday");
+        Require(DayFromIsoWeekDate(iso) == day, "week date round trip");
+        Require(WriteIsoWeekDateText(iso, text) == IsoWeekDateTextLength, "week date text");
+    }
+    const int16_t weeks = IsoWeeksInYear(fields.year);
+    Require(weeks == 52 || weeks == 53, "weeks of an ISO year");
+    const DayNumber named = DayFromIsoWeekDate(fields);
+    const bool valid = fields.year >= 99 && fields.year <= 9999 && fields.week >= 1 && fields.week <= weeks &&
+                       fields.weekday >= 1 && fields.weekday <= 7;
+    Require(!valid ? named == InvalidWeekDate : named == NoDay || IsoWeekDateOfDay(named) == fields,
+            "day of a week date");
+    const int length = WriteIsoWeekDateText(fields, text);
+    Require(length == 0 || length == IsoWeekDateTextLength, "week date text length");
+}
+
 void CheckSerial(double serial, DayNumber day, ClockSeconds seconds) {
     const ClockSeconds s = SecondsFromSerial(serial);
     Require(!std::isfinite(serial) || (s >= 0 && s <= 86399), "seconds of a finite serial");
@@ -171,6 +197,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckWeekdayList(day, listEnd, weekday, weekOfMonth);
     CheckWeekdayList(valid, valid + static_cast<DayNumber>(static_cast<uint32_t>(listEnd) % 4000), weekday,
                      weekOfMonth);
+    CheckIsoWeeks(day, {civil.year, civil.month, civil.day});
+    const auto isoYear = static_cast<int16_t>(99 + static_cast<uint16_t>(civil.year) % 9901);
+    const auto isoWeek = static_cast<int16_t>(static_cast<uint16_t>(civil.month) % 53 + 1);
+    const auto isoWeekday = static_cast<int16_t>(static_cast<uint16_t>(civil.day) % 7 + 1);
+    CheckIsoWeeks(valid, {isoYear, isoWeek, isoWeekday});
     CheckSerial(serial, valid, static_cast<ClockSeconds>(static_cast<uint32_t>(seconds) % 86400));
     return 0;
 }
