@@ -1,7 +1,8 @@
-// ns per call of the engine's conversions and period functions over a sweep of valid days, beside
-// reference conversions, and the time of one civil round trip of every valid day.
+// ns per call of the engine's conversions, weekday, ISO week and period functions over a sweep of valid
+// days, beside reference conversions, and the time of one civil round trip of every valid day.
 #include "bench/engine/references.h"
 #include "engine/calendar.h"
+#include "engine/iso_weeks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +43,29 @@ void DayFrom(benchmark::State& state) {
         benchmark::DoNotOptimize(calls);
     }
     CountCalls(state, static_cast<int64_t>((9999 - 100) / 3 + 1) * 12 * 4);
+}
+
+// A getter of one day over the sweep of valid days that CivilFrom takes.
+template <auto Getter>
+void DaySweep(benchmark::State& state) {
+    for (auto _ : state) {
+        for (DayNumber day = FirstValidDay; day <= LastValidDay; day += 7) {
+            benchmark::DoNotOptimize(Getter(day));
+        }
+    }
+    CountCalls(state, (ValidDays + 6) / 7);
+}
+
+// The day of a week date for weeks and weekdays spread over every ISO year of the range.
+void DayFromIsoWeekDateSweep(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int16_t y = 100; y <= 9999; ++y) {
+            for (int16_t w = 1; w <= 52; w += 3) {
+                benchmark::DoNotOptimize(DayFromIsoWeekDate({y, w, static_cast<int16_t>(w % 7 + 1)}));
+            }
+        }
+    }
+    CountCalls(state, (9999 - 100 + 1) * 18);
 }
 
 void PeriodOfDaySweep(benchmark::State& state) {
@@ -89,6 +113,12 @@ BENCHMARK(CivilFrom<ChronoCivilFromDay>)->Name("CivilFromDay/chrono");
 BENCHMARK(DayFrom<DayFromCivil>)->Name("DayFromCivil");
 BENCHMARK(DayFrom<HinnantDayFromCivil>)->Name("DayFromCivil/Hinnant");
 BENCHMARK(DayFrom<ChronoDayFromCivil>)->Name("DayFromCivil/chrono");
+BENCHMARK(DaySweep<WeekdayOfDay>)->Name("WeekdayOfDay");
+BENCHMARK(DaySweep<IsoWeekdayOfDay>)->Name("IsoWeekdayOfDay");
+BENCHMARK(DaySweep<IsoWeekDateOfDay>)->Name("IsoWeekDateOfDay");
+BENCHMARK(DaySweep<[](DayNumber day) { return IsoWeeksInYear(IsoWeekDateOfDay(day).year); }>)
+    ->Name("IsoWeeksInYearOfDay");
+BENCHMARK(DayFromIsoWeekDateSweep)->Name("DayFromIsoWeekDate");
 BENCHMARK(PeriodOfDaySweep)->Name("PeriodOfDay");
 BENCHMARK(WeekInPeriodSweep)->Name("WeekInPeriod");
 BENCHMARK(WeeksInPeriodSweep)->Name("WeeksInPeriod");
