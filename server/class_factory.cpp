@@ -1,15 +1,5 @@
 #include "server/class_factory.h"
 
-#include "server/section_guard.h"
-
-#include <new>
-
-CQuorvelFactory::CQuorvelFactory(InstanceCreator createInstance) : createInstance_(createInstance) {
-    InitializeCriticalSection(&countLock_);
-}
-
-CQuorvelFactory::~CQuorvelFactory() { DeleteCriticalSection(&countLock_); }
-
 STDMETHODIMP CQuorvelFactory::QueryInterface(REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
@@ -19,25 +9,15 @@ STDMETHODIMP CQuorvelFactory::QueryInterface(REFIID riid, void** ppv) {
     return S_OK;
 }
 
+// The counts returned are for debugging only; these are the ones a static object gives.
 STDMETHODIMP_(ULONG) CQuorvelFactory::AddRef() {
-    const SectionGuard guard(countLock_);
-    const LONG count = InterlockedIncrement(&count_);
-    if (count == 2) ServerModule().LockModule();
-    return static_cast<ULONG>(count);
+    ServerModule().LockModule();
+    return 2;
 }
 
 STDMETHODIMP_(ULONG) CQuorvelFactory::Release() {
-    LONG count;
-    {
-        const SectionGuard guard(countLock_);
-        count = InterlockedDecrement(&count_);
-        if (count == 1) ServerModule().UnlockModule();
-    }
-    if (count == 0) {
-        count_ = 1;  // guards against a Release re-entered during destruction
-        delete this;
-    }
-    return static_cast<ULONG>(count);
+    ServerModule().UnlockModule();
+    return 1;
 }
 
 STDMETHODIMP CQuorvelFactory::CreateInstance(IUnknown* outer, REFIID riid, void** ppv) {
@@ -54,14 +34,4 @@ STDMETHODIMP CQuorvelFactory::LockServer(BOOL lock) {
     else
         ServerModule().UnlockModule();
     return S_OK;
-}
-
-HRESULT CreateQuorvelFactory(InstanceCreator createInstance, REFIID riid, void** ppv) {
-    auto* factory = new (std::nothrow) CQuorvelFactory(createInstance);
-    if (!factory) return E_OUTOFMEMORY;
-    // The creator's reference goes after the lookup: the caller's remains, or the failed lookup's
-    // object is destroyed.
-    const HRESULT hr = factory->QueryInterface(riid, ppv);
-    factory->Release();
-    return hr;
 }

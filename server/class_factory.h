@@ -1,14 +1,12 @@
-// The class object of Quorvel. All apartments share it, so its count is interlocked and changed under its
-// own lock together with the module lock it implies: a client reference (count 2 and up) keeps the module
-// loaded, the module's own cached reference (count 1) does not.
+// The class object of Quorvel: one static object that every apartment shares and nobody destroys. It keeps
+// no count of its own: each reference a client holds is one module lock, so it needs no lock either.
 #pragma once
 
 #include "server/server_module.h"
 
 class CQuorvelFactory final : public IClassFactory {
 public:
-    explicit CQuorvelFactory(InstanceCreator createInstance);
-    ~CQuorvelFactory();
+    constexpr explicit CQuorvelFactory(InstanceCreator createInstance) : createInstance_(createInstance) {}
     CQuorvelFactory(const CQuorvelFactory&) = delete;
     CQuorvelFactory& operator=(const CQuorvelFactory&) = delete;
 
@@ -19,10 +17,5 @@ public:
     STDMETHODIMP LockServer(BOOL lock) override;
 
 private:
-    volatile LONG count_ = 1;  // the creator's reference
-    InstanceCreator createInstance_;
-    CRITICAL_SECTION countLock_;
+    const InstanceCreator createInstance_;
 };
-
-// The class-object creator of the class table.
-HRESULT CreateQuorvelFactory(InstanceCreator createInstance, REFIID riid, void** ppv);

@@ -1,11 +1,9 @@
 #include "server/server_module.h"
 
-#include "com/com_ref.h"
 #include "iquorvel.h"
 #include "server/class_factory.h"
 #include "server/object_host.h"
 #include "server/registration.h"
-#include "server/section_guard.h"
 
 #include <optional>
 
@@ -13,9 +11,11 @@ namespace {
 
 CServerModule module;
 
-ClassRow classTable[] = {
-    {&CLSID_Quorvel, RegisterClassEntries, CreateQuorvelFactory, CreateQuorvelInstance, nullptr},
-    {nullptr, nullptr, nullptr, nullptr, nullptr},
+constinit CQuorvelFactory quorvelFactory(CreateQuorvelInstance);
+
+const ClassRow classTable[] = {
+    {&CLSID_Quorvel, RegisterClassEntries, &quorvelFactory},
+    {nullptr, nullptr, nullptr},
 };
 
 }  // namespace
@@ -26,49 +26,22 @@ void CServerModule::Attach(HINSTANCE instance) {
     instance_ = instance;
     classTable_ = classTable;
     lockCount_ = 0;
-    for (ClassRow* row = classTable_; row->clsid; ++row)
-        row->classObject.store(nullptr, std::memory_order_relaxed);
-    InitializeCriticalSection(&classObjectLock_);
-}
-
-void CServerModule::Detach() {
-    for (ClassRow* row = classTable_; row->clsid; ++row) {
-        const ComRef<IUnknown> cached(row->classObject.exchange(nullptr));
-    }
-    DeleteCriticalSection(&classObjectLock_);
 }
 
 HRESULT CServerModule::GetClassObject(REFCLSID rclsid, REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    ClassRow* row = classTable_;
+    const ClassRow* row = classTable_;
     while (row->clsid && !IsEqualCLSID(*row->clsid, rclsid))
         ++row;
     if (!row->clsid) return CLASS_E_CLASSNOTAVAILABLE;
-
-    HRESULT hr = S_OK;
-    IUnknown* classObject = row->classObject.load(std::memory_order_acquire);
-    if (!classObject) {
-        // Checked again under the lock so that concurrent first requests make one class object.
-        const SectionGuard guard(classObjectLock_);
-        classObject = row->classObject.load(std::memory_order_relaxed);
-        if (!classObject) {
-            ComRef<IUnknown> created;
-            hr = row->createClassObject(row->createInstance, IID_IUnknown, created.PutVoid());
-            if (SUCCEEDED(hr)) {
-                classObject = created.Detach();
-                row->classObject.store(classObject, std::memory_order_release);
-            }
-        }
-    }
-    if (!classObject) return hr;
-    return classObject->QueryInterface(riid, ppv);
+    return row->classObject->QueryInterface(riid, ppv);
 }
 
 namespace {
 
-HRESULT RegisterClasses(ClassRow* table, HINSTANCE instance) {
-    for (ClassRow* row = table; row->clsid; ++row) {
+HRESULT RegisterClasses(const ClassRow* table, HINSTANCE instance) {
+    for (const ClassRow* row = table; row->clsid; ++row) {
         HRESULT hr = row->registerEntries(instance, true);
         if (FAILED(hr)) return hr;
     }
@@ -76,9 +49,9 @@ HRESULT RegisterClasses(ClassRow* table, HINSTANCE instance) {
 }
 
 // Everything is attempted; the first failure is what could not be removed.
-HRESULT UnregisterClasses(ClassRow* table, HINSTANCE instance) {
+HRESULT UnregisterClasses(const ClassRow* table, HINSTANCE instance) {
     HRESULT result = S_OK;
-    for (ClassRow* row = table; row->clsid; ++row) {
+    for (const ClassRow* row = table; row->clsid; ++row) {
         const HRESULT hr = row->registerEntries(instance, false);
         if (SUCCEEDED(result)) result = hr;
     }
@@ -87,7 +60,7 @@ HRESULT UnregisterClasses(ClassRow* table, HINSTANCE instance) {
 }
 
 // Every registration export runs here, one process at a time, for the machine or for the current user.
-HRESULT Registration(ClassRow* table, HINSTANCE instance, bool install, bool forUser) {
+HRESULT Registration(const ClassRow* table, HINSTANCE instance, bool install, bool forUser) {
     const RegistrationLock lock;
     if (FAILED(lock.Result())) return lock.Result();
     std::optional<UserClassesRoot> userClasses;
@@ -114,8 +87,6 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason == DLL_PROCESS_ATTACH) {
         module.Attach(instance);
         DisableThreadLibraryCalls(instance);
-    } else if (reason == DLL_PROCESS_DETACH) {
-        module.Detach();
     }
     return TRUE;
 }

@@ -1,31 +1,23 @@
-// The module-wide record of the DLL: its instance handle, the class table, the lock count that decides
-// whether the DLL may be unloaded, and the locks that the apartments share.
+// The module-wide record of the DLL: its instance handle, the class table and the lock count that decides
+// whether the DLL may be unloaded.
 #pragma once
 
 #include <windows.h>
 #include <unknwn.h>
 
-#include <atomic>
-
 // Creates an object of the class: a null outer selects the plain form, any other the aggregated one.
 using InstanceCreator = HRESULT (*)(IUnknown* outer, REFIID riid, void** ppv);
-using ClassObjectCreator = HRESULT (*)(InstanceCreator createInstance, REFIID riid, void** ppv);
 using ClassRegistrar = HRESULT (*)(HMODULE module, bool doRegister);
 
 struct ClassRow {
     const CLSID* clsid;  // null ends the table
     ClassRegistrar registerEntries;
-    ClassObjectCreator createClassObject;
-    InstanceCreator createInstance;
-    // Cached from the first request until process detach. Read without the lock by every apartment, so
-    // it is published with release order after the class object is made and read with acquire order.
-    std::atomic<IUnknown*> classObject;
+    IClassFactory* classObject;  // static: lives as long as the module
 };
 
 class CServerModule {
 public:
     void Attach(HINSTANCE instance);
-    void Detach();
 
     void LockModule() { InterlockedIncrement(&lockCount_); }
     void UnlockModule() { InterlockedDecrement(&lockCount_); }
@@ -39,9 +31,8 @@ public:
 
 private:
     HINSTANCE instance_ = nullptr;
-    ClassRow* classTable_ = nullptr;
+    const ClassRow* classTable_ = nullptr;
     volatile LONG lockCount_ = 0;
-    CRITICAL_SECTION classObjectLock_;
 };
 
 CServerModule& ServerModule();

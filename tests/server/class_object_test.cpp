@@ -78,7 +78,7 @@ static const Step Steps[] = {
     {"second request", Op::GetClassObject, &CLSID_Quorvel, &IID_IClassFactory, 1, 0, S_OK, S_FALSE},
     {"one class object for both", Op::Same, nullptr, nullptr, 1, 0, S_OK, S_FALSE},
     {"the client keeps one reference", Op::Release, nullptr, nullptr, 1, 0, S_OK, S_FALSE},
-    {"the cache alone does not lock", Op::Release, nullptr, nullptr, 0, 0, S_OK, S_OK},
+    {"the last client reference unlocks", Op::Release, nullptr, nullptr, 0, 0, S_OK, S_OK},
     {"interface the class object lacks", Op::GetClassObject, &CLSID_Quorvel, &IID_IQuorvel, 2, 0, E_NOINTERFACE, S_OK},
     {"unknown class", Op::GetClassObject, &IID_IQuorvel, &IID_IClassFactory, 2, 0, CLASS_E_CLASSNOTAVAILABLE, S_OK},
     {"class object as IUnknown", Op::GetClassObject, &CLSID_Quorvel, &IID_IUnknown, 1, 0, S_OK, S_FALSE},
@@ -251,7 +251,7 @@ TEST_F(ClassObjectTest, AggregateForwardsToTheOuterObject) {
     EXPECT_EQ(Dll().canUnloadNow(), S_OK);
 }
 
-// Threads that ask for the class object at once, before anyone made it: each round loads a fresh copy
+// Threads that ask for the class object at once, first thing after loading: each round loads a fresh copy
 // of the DLL (a module under another name has statics of its own), and every thread gets one and the
 // same class object.
 TEST_F(ClassObjectTest, ConcurrentFirstRequestsShareOneClassObject) {
