@@ -1,4 +1,4 @@
-// What the C++ examples hold for the length of a scope: the COM apartment and a VARIANT.
+// The COM apartment that the C++ examples hold for the length of main.
 #pragma once
 
 #include <windows.h>
@@ -10,13 +10,4 @@ struct ComApartment {
     ~ComApartment() {
         if (SUCCEEDED(hr)) CoUninitialize();
     }
-};
-
-// Owns one VARIANT and clears it, with any array or string inside, when it goes.
-struct Variant {
-    VARIANT v;
-    Variant() { VariantInit(&v); }
-    ~Variant() { VariantClear(&v); }
-    Variant(const Variant&) = delete;
-    Variant& operator=(const Variant&) = delete;
 };

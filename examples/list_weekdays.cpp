@@ -3,7 +3,7 @@
 //   list_weekdays [DATE [WEEKDAY [WEEKOFMONTH]]]
 // DATE such as 2003-09-12 (today when left out), WEEKDAY 1 (Sunday) to 7 (Saturday), default 6 (Friday),
 // WEEKOFMONTH the bit mask of occurrences in each month, default 32 (the last one).
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "examples/com_scope.h"
 #include "iquorvel.h"
 
@@ -56,9 +56,9 @@ int main(int argc, char** argv) {
     if (argc > 1) {
         Variant text;
         const std::wstring wide(argv[1], argv[1] + std::strlen(argv[1]));
-        V_VT(&text.v) = VT_BSTR;
-        V_BSTR(&text.v) = SysAllocString(wide.c_str());
-        if (FAILED(q->put_Value(text.v))) {
+        V_VT(text.Get()) = VT_BSTR;
+        V_BSTR(text.Get()) = SysAllocString(wide.c_str());
+        if (FAILED(q->put_Value(*text.Get()))) {
             std::fprintf(stderr, "list_weekdays: not a date: %s\n", argv[1]);
             return 2;
         }
@@ -66,17 +66,17 @@ int main(int argc, char** argv) {
 
     Variant first, last, dates;
     LONG count = -1;
-    if (FAILED(hr = q->StartDate(Omitted(), qrvNormalYear, qrvYear, &first.v))) return Fail("StartDate", hr);
-    if (FAILED(hr = q->EndDate(Omitted(), qrvNormalYear, qrvYear, &last.v))) return Fail("EndDate", hr);
-    hr = q->EnumWeekdays(first.v, last.v, &dates.v, static_cast<qrvWeekdayConst>(weekday),
+    if (FAILED(hr = q->StartDate(Omitted(), qrvNormalYear, qrvYear, first.Get()))) return Fail("StartDate", hr);
+    if (FAILED(hr = q->EndDate(Omitted(), qrvNormalYear, qrvYear, last.Get()))) return Fail("EndDate", hr);
+    hr = q->EnumWeekdays(*first.Get(), *last.Get(), dates.Get(), static_cast<qrvWeekdayConst>(weekday),
                          static_cast<qrvWeekOfMonthConst>(weekOfMonth), &count);
     if (FAILED(hr)) return Fail("EnumWeekdays (WEEKDAY must be 1 to 7)", hr);
 
-    std::printf("EnumWeekdays(%s, %s, weekday %ld, weeks of month %ld): %ld dates\n", Iso(V_DATE(&first.v)).c_str(),
-                Iso(V_DATE(&last.v)).c_str(), weekday, weekOfMonth, static_cast<long>(count));
-    if (V_VT(&dates.v) != (VT_ARRAY | VT_DATE)) return 0;
+    std::printf("EnumWeekdays(%s, %s, weekday %ld, weeks of month %ld): %ld dates\n", Iso(V_DATE(first.Get())).c_str(),
+                Iso(V_DATE(last.Get())).c_str(), weekday, weekOfMonth, static_cast<long>(count));
+    if (V_VT(dates.Get()) != (VT_ARRAY | VT_DATE)) return 0;
 
-    SAFEARRAY* array = V_ARRAY(&dates.v);
+    SAFEARRAY* array = V_ARRAY(dates.Get());
     LONG lower = 0, upper = -1;
     SafeArrayGetLBound(array, 1, &lower);
     SafeArrayGetUBound(array, 1, &upper);

@@ -1,5 +1,7 @@
 #include "object/member_names.h"
 
+#include "com/owners.h"
+
 #include <cstring>
 #include <new>
 
@@ -61,11 +63,9 @@ std::unique_ptr<const CMemberNames> CMemberNames::FromTypeInfo(ITypeInfo* info) 
         if (FAILED(info->GetFuncDesc(index, &function))) return nullptr;
         const MEMBERID id = function->memid;
         info->ReleaseFuncDesc(function);
-        BSTR name = nullptr;
-        const HRESULT hr = info->GetDocumentation(id, &name, nullptr, nullptr, nullptr);
-        const bool added = SUCCEEDED(hr) && names->Add(name, id);
-        SysFreeString(name);
-        if (!added) return nullptr;
+        Bstr name;
+        const HRESULT hr = info->GetDocumentation(id, name.Put(), nullptr, nullptr, nullptr);
+        if (FAILED(hr) || !names->Add(name.Get(), id)) return nullptr;
     }
     return names;
 }

@@ -2,7 +2,7 @@
 // every member computes with the calendar engine on the day number and clock seconds of the value.
 #pragma once
 
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "engine/calendar.h"
 #include "iquorvel.h"
 #include "object/quorvel_host.h"

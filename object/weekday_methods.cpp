@@ -1,5 +1,5 @@
 // Weekday steps, the time since midnight, and the list of one weekday's dates in a range.
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "object/quorvel.h"
 
 #include <utility>

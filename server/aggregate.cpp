@@ -1,15 +1,15 @@
 #include "server/aggregate.h"
 
+#include "com/owners.h"
+
 #include <new>
 
 HRESULT CQuorvelAggregate::Create(QuorvelHost& host, IUnknown* outer, REFIID riid, void** ppv) {
-    auto* aggregate = new (std::nothrow) CQuorvelAggregate(host, outer);
-    if (!aggregate) return E_OUTOFMEMORY;
     // The creator's reference goes after the lookup: the caller's remains, or the failed lookup's
     // aggregate is destroyed.
-    const HRESULT hr = aggregate->QueryInterface(riid, ppv);
-    aggregate->Release();
-    return hr;
+    const ComRef<CQuorvelAggregate> aggregate(new (std::nothrow) CQuorvelAggregate(host, outer));
+    if (!aggregate) return E_OUTOFMEMORY;
+    return aggregate->QueryInterface(riid, ppv);
 }
 
 STDMETHODIMP CQuorvelAggregate::QueryInterface(REFIID riid, void** ppv) {

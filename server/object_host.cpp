@@ -1,5 +1,6 @@
 #include "server/object_host.h"
 
+#include "com/owners.h"
 #include "iquorvel.h"
 #include "object/quorvel.h"
 #include "server/aggregate.h"
@@ -31,11 +32,9 @@ const CMemberNames* CObjectHost::MemberNames() { return typeInfoCache.MemberName
 
 HRESULT CreateQuorvelInstance(IUnknown* outer, REFIID riid, void** ppv) {
     if (outer) return CQuorvelAggregate::Create(host, outer, riid, ppv);
-    auto* object = new (std::nothrow) CQuorvel(host);
-    if (!object) return E_OUTOFMEMORY;
     // A new object holds one reference for its creator; dropping it after the lookup leaves the
     // caller's reference alone, or destroys the object when the lookup failed.
-    const HRESULT hr = object->QueryInterface(riid, ppv);
-    object->Release();
-    return hr;
+    const ComRef<CQuorvel> object(new (std::nothrow) CQuorvel(host));
+    if (!object) return E_OUTOFMEMORY;
+    return object->QueryInterface(riid, ppv);
 }

@@ -1,8 +1,8 @@
 #include "server/registration.h"
 
-#include "com/com_ref.h"
 #include "com/module_path.h"
 #include "com/no_exceptions.h"
+#include "com/owners.h"
 #include "iquorvel.h"
 #include "server/registry_script.h"
 
@@ -159,11 +159,12 @@ UserClassesRoot::UserClassesRoot() {
     result_ = redirect_->Result();
 }
 
-HANDLE OpenRegistrationMutex() {
+KernelHandle OpenRegistrationMutex() {
     // Only waiting and releasing are needed, so a mutex that another account created can be shared.
     constexpr DWORD access = SYNCHRONIZE | MUTEX_MODIFY_STATE;
-    HANDLE mutex = CreateMutexExW(nullptr, RegistrationMutexName(L"Global\\").text, 0, access);
-    return mutex ? mutex : CreateMutexExW(nullptr, RegistrationMutexName(L"Local\\").text, 0, access);
+    KernelHandle mutex(CreateMutexExW(nullptr, RegistrationMutexName(L"Global\\").text, 0, access));
+    if (!mutex) mutex.Reset(CreateMutexExW(nullptr, RegistrationMutexName(L"Local\\").text, 0, access));
+    return mutex;
 }
 
 RegistrationLock::RegistrationLock(DWORD waitMs) : mutex_(OpenRegistrationMutex()) {
@@ -171,7 +172,7 @@ RegistrationLock::RegistrationLock(DWORD waitMs) : mutex_(OpenRegistrationMutex(
         result_ = LastErrorResult();
         return;
     }
-    switch (WaitForSingleObject(mutex_, waitMs)) {
+    switch (WaitForSingleObject(mutex_.Get(), waitMs)) {
         case WAIT_OBJECT_0:
         case WAIT_ABANDONED: result_ = S_OK; break;
         case WAIT_TIMEOUT: result_ = HRESULT_FROM_WIN32(ERROR_TIMEOUT); break;
@@ -180,7 +181,5 @@ RegistrationLock::RegistrationLock(DWORD waitMs) : mutex_(OpenRegistrationMutex(
 }
 
 RegistrationLock::~RegistrationLock() {
-    if (!mutex_) return;
-    if (SUCCEEDED(result_)) ReleaseMutex(mutex_);
-    CloseHandle(mutex_);
+    if (mutex_ && SUCCEEDED(result_)) ReleaseMutex(mutex_.Get());
 }

@@ -59,8 +59,8 @@ private:
 constexpr DWORD RegistrationWaitMs = 30000;
 
 // The named mutex that serialises registration across processes, opened (created if absent) but not
-// waited for: in the global namespace, else in the session's. Null on failure; the caller closes it.
-HANDLE OpenRegistrationMutex();
+// waited for: in the global namespace, else in the session's. Null on failure.
+KernelHandle OpenRegistrationMutex();
 
 // Holds the registration mutex for the life of a scope, so that two installers never interleave
 // their writes. A mutex whose holder died is taken over: the registration that follows rewrites the
@@ -76,6 +76,6 @@ public:
     HRESULT Result() const { return result_; }
 
 private:
-    HANDLE mutex_;
+    KernelHandle mutex_;
     HRESULT result_;
 };

@@ -52,7 +52,8 @@ int32_t Win32Registry::CreateKey(Key parent, std::u16string_view name, Key* key)
     return error;
 }
 
-void Win32Registry::CloseKey(Key key) { RegCloseKey(Handle(key)); }
+// The interpreter hands back each key it opened; its owner closes it.
+void Win32Registry::CloseKey(Key key) { const RegKey closing(Handle(key)); }
 
 int32_t Win32Registry::SetStringValue(Key key, std::u16string_view valueName, std::u16string_view text) {
     const std::wstring data = Terminated(text);

@@ -1,34 +1,10 @@
-// The Win32 registry behind the registry-script interpreter (wide-character API), and the owner of an
-// opened key.
+// The Win32 registry behind the registry-script interpreter (wide-character API).
 #pragma once
 
+#include "com/owners.h"
 #include "server/registry_script.h"
 
 #include <windows.h>
-
-// An opened registry key, closed when its owner goes.
-class RegKey {
-public:
-    RegKey() = default;
-    ~RegKey() { Reset(); }
-    RegKey(const RegKey&) = delete;
-    RegKey& operator=(const RegKey&) = delete;
-
-    HKEY Get() const { return key_; }
-    explicit operator bool() const { return key_ != nullptr; }
-    // The slot for an out parameter; whatever was held is closed first.
-    HKEY* Put() {
-        Reset();
-        return &key_;
-    }
-    void Reset() {
-        if (key_) RegCloseKey(key_);
-        key_ = nullptr;
-    }
-
-private:
-    HKEY key_ = nullptr;
-};
 
 namespace kalvor {
 

@@ -1,13 +1,9 @@
 #include "server/typeinfo_cache.h"
 
-#include "server/section_guard.h"
+#include "com/owners.h"
 
 CTypeInfoCache::CTypeInfoCache(const IID& iid, const GUID& libid, WORD majorVersion, WORD minorVersion)
-    : iid_(iid), libid_(libid), majorVersion_(majorVersion), minorVersion_(minorVersion) {
-    InitializeCriticalSection(&lock_);
-}
-
-CTypeInfoCache::~CTypeInfoCache() { DeleteCriticalSection(&lock_); }
+    : iid_(iid), libid_(libid), majorVersion_(majorVersion), minorVersion_(minorVersion) {}
 
 HRESULT CTypeInfoCache::Fetch(LCID lcid, ITypeInfo** ppTInfo) {
     if (!ppTInfo) return E_POINTER;

@@ -3,7 +3,7 @@
 // dropped with the last live object.
 #pragma once
 
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "object/member_names.h"
 
 #include <windows.h>
@@ -14,7 +14,6 @@
 class CTypeInfoCache {
 public:
     CTypeInfoCache(const IID& iid, const GUID& libid, WORD majorVersion, WORD minorVersion);
-    ~CTypeInfoCache();
     CTypeInfoCache(const CTypeInfoCache&) = delete;
     CTypeInfoCache& operator=(const CTypeInfoCache&) = delete;
 
@@ -31,7 +30,7 @@ private:
     WORD majorVersion_;
     WORD minorVersion_;
     // Guards everything below: the apartments share the cache.
-    CRITICAL_SECTION lock_;
+    CriticalSection lock_;
     ComRef<ITypeInfo> typeInfo_;
     std::unique_ptr<const CMemberNames> memberNames_;
     LONG objectCount_ = 0;

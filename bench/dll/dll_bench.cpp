@@ -1,4 +1,4 @@
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "iquorvel.h"
 #include "tests/server/dll_under_test.h"
 #include "tests/support/seconds.h"
@@ -58,18 +58,15 @@ int main() {
     object->put_Value(date);
 
     DISPPARAMS none{};
-    VARIANT result;
-    VariantInit(&result);
+    Variant result;
     auto late = [&](DISPID id, WORD flags, DISPPARAMS* params) {
         return [&, id, flags, params] {
-            VariantClear(&result);
-            return dispatch->Invoke(id, IID_NULL, 0, flags, params, &result, nullptr, nullptr);
+            return dispatch->Invoke(id, IID_NULL, 0, flags, params, result.Put(), nullptr, nullptr);
         };
     };
     auto direct = [&](DISPID id, WORD flags, DISPPARAMS* params) {
         return [&, id, flags, params] {
-            VariantClear(&result);
-            return typeInfo->Invoke(object.Get(), id, flags, params, &result, nullptr, nullptr);
+            return typeInfo->Invoke(object.Get(), id, flags, params, result.Put(), nullptr, nullptr);
         };
     };
 
@@ -137,7 +134,6 @@ int main() {
                     return dispatch->GetTypeInfo(0, 0, info.Put());
                 }));
 
-    VariantClear(&result);
     CoUninitialize();
     return 0;
 }

@@ -1,5 +1,5 @@
 // Figures for the date object called through its vtable, as an early-bound client calls it.
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "object/quorvel.h"
 #include "tests/support/seconds.h"
 #include "tests/support/variant_args.h"
@@ -62,12 +62,10 @@ int main() {
     double best = 1e9;
     LONG count = 0;
     for (int round = 0; round < 10; ++round) {
-        VARIANT array;
-        VariantInit(&array);
+        Variant array;
         const double start = Seconds();
-        q->EnumWeekdays(DateArg(FirstFriday), DateArg(LastFriday), &array, qrvFriday, qrvAllWeeks, &count);
+        q->EnumWeekdays(DateArg(FirstFriday), DateArg(LastFriday), array.Put(), qrvFriday, qrvAllWeeks, &count);
         best = std::min(best, Seconds() - start);
-        VariantClear(&array);
     }
     const SIZE_T enumPeak = Memory().PeakWorkingSetSize - baseline;
 

@@ -3,7 +3,7 @@
 // Reads a few facts of DATE (such as 2003-09-12; today when left out) early-bound through the IQuorvel
 // vtable and late-bound through IDispatch by name, and prints both.
 //   regfree_client [DATE]
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "examples/com_scope.h"
 #include "iquorvel.h"
 
@@ -31,8 +31,8 @@ int Fail(const char* what, HRESULT hr) {
 // The date part of a VT_DATE as text, through the automation conversion the scripts also see.
 std::wstring DateText(const VARIANT& date) {
     Variant text;
-    if (FAILED(VariantChangeType(&text.v, const_cast<VARIANT*>(&date), 0, VT_BSTR))) return L"?";
-    return V_BSTR(&text.v);
+    if (FAILED(VariantChangeType(text.Get(), const_cast<VARIANT*>(&date), 0, VT_BSTR))) return L"?";
+    return V_BSTR(text.Get());
 }
 
 HRESULT EarlyBound(IQuorvel* q, const VARIANT& date, Facts* facts) {
@@ -41,15 +41,14 @@ HRESULT EarlyBound(IQuorvel* q, const VARIANT& date, Facts* facts) {
     Variant value;
     short year = 0;
     qrvQuarterConst quarter{};
-    BSTR version = nullptr;
-    if (FAILED(hr = q->get_Value(&value.v)) || FAILED(hr = q->get_FiscalYear(&year)) ||
-        FAILED(hr = q->get_FiscalQuarter(&quarter)) || FAILED(hr = q->get_Version(&version)))
+    Bstr version;
+    if (FAILED(hr = q->get_Value(value.Put())) || FAILED(hr = q->get_FiscalYear(&year)) ||
+        FAILED(hr = q->get_FiscalQuarter(&quarter)) || FAILED(hr = q->get_Version(version.Put())))
         return hr;
-    facts->value = DateText(value.v);
+    facts->value = DateText(*value.Get());
     facts->fiscalYear = year;
     facts->fiscalQuarter = quarter;
-    facts->version = version;
-    SysFreeString(version);
+    facts->version = version.Get();
     return S_OK;
 }
 
@@ -74,16 +73,17 @@ HRESULT LateBound(IDispatch* object, const VARIANT& date, Facts* facts) {
                                    nullptr)))
         return hr;
     Variant value, year, quarter, version;
-    if (FAILED(hr = Get(object, L"Value", &value.v)) || FAILED(hr = Get(object, L"FiscalYear", &year.v)) ||
-        FAILED(hr = Get(object, L"FiscalQuarter", &quarter.v)) || FAILED(hr = Get(object, L"Version", &version.v)))
+    if (FAILED(hr = Get(object, L"Value", value.Get())) || FAILED(hr = Get(object, L"FiscalYear", year.Get())) ||
+        FAILED(hr = Get(object, L"FiscalQuarter", quarter.Get())) ||
+        FAILED(hr = Get(object, L"Version", version.Get())))
         return hr;
-    if (FAILED(hr = VariantChangeType(&year.v, &year.v, 0, VT_I4)) ||
-        FAILED(hr = VariantChangeType(&quarter.v, &quarter.v, 0, VT_I4)) || V_VT(&version.v) != VT_BSTR)
+    if (FAILED(hr = VariantChangeType(year.Get(), year.Get(), 0, VT_I4)) ||
+        FAILED(hr = VariantChangeType(quarter.Get(), quarter.Get(), 0, VT_I4)) || V_VT(version.Get()) != VT_BSTR)
         return FAILED(hr) ? hr : DISP_E_TYPEMISMATCH;
-    facts->value = DateText(value.v);
-    facts->fiscalYear = V_I4(&year.v);
-    facts->fiscalQuarter = V_I4(&quarter.v);
-    facts->version = V_BSTR(&version.v);
+    facts->value = DateText(*value.Get());
+    facts->fiscalYear = V_I4(year.Get());
+    facts->fiscalQuarter = V_I4(quarter.Get());
+    facts->version = V_BSTR(version.Get());
     return S_OK;
 }
 
@@ -101,17 +101,17 @@ int main(int argc, char** argv) {
     Variant date;
     if (argc > 1) {
         const std::wstring wide(argv[1], argv[1] + std::strlen(argv[1]));
-        V_VT(&date.v) = VT_BSTR;
-        V_BSTR(&date.v) = SysAllocString(wide.c_str());
-        if (FAILED(VariantChangeType(&date.v, &date.v, 0, VT_DATE))) {
+        V_VT(date.Get()) = VT_BSTR;
+        V_BSTR(date.Get()) = SysAllocString(wide.c_str());
+        if (FAILED(VariantChangeType(date.Get(), date.Get(), 0, VT_DATE))) {
             std::fprintf(stderr, "regfree_client: not a date: %s\n", argv[1]);
             return 2;
         }
     } else {
         SYSTEMTIME now{};
         GetLocalTime(&now);
-        V_VT(&date.v) = VT_DATE;
-        SystemTimeToVariantTime(&now, &V_DATE(&date.v));
+        V_VT(date.Get()) = VT_DATE;
+        SystemTimeToVariantTime(&now, &V_DATE(date.Get()));
     }
 
     CLSID clsid{};
@@ -123,12 +123,12 @@ int main(int argc, char** argv) {
     if (FAILED(hr)) return Fail("CoCreateInstance", hr);
 
     Facts early, late;
-    if (FAILED(hr = EarlyBound(object.Get(), date.v, &early))) return Fail("the early-bound calls", hr);
+    if (FAILED(hr = EarlyBound(object.Get(), *date.Get(), &early))) return Fail("the early-bound calls", hr);
     Print("early-bound:", early);
     ComRef<IDispatch> dispatch;
     if (FAILED(hr = object.Get()->QueryInterface(IID_IDispatch, dispatch.PutVoid())))
         return Fail("QueryInterface for IDispatch", hr);
-    if (FAILED(hr = LateBound(dispatch.Get(), date.v, &late))) return Fail("the late-bound calls", hr);
+    if (FAILED(hr = LateBound(dispatch.Get(), *date.Get(), &late))) return Fail("the late-bound calls", hr);
     Print("late-bound:", late);
     return 0;
 }

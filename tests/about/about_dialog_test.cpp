@@ -3,6 +3,7 @@
 #include "about/about_dialog.h"
 
 #include "about/about_resources.h"
+#include "com/owners.h"
 #include "tests/support/beside_program.h"
 #include "tests/support/polling.h"
 
@@ -41,7 +42,7 @@ public:
         : closed_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), parked_(SetCursorPos(0, 0)), thread_([this] {
               threadId_ = GetCurrentThreadId();
               result_ = ShowAboutBox(GetModuleHandleA(nullptr));
-              SetEvent(closed_);
+              SetEvent(closed_.Get());
           }) {
         Eventually(TimeoutMs, [this] { return (dialog_ = FindDialog()) != nullptr && IsWindowVisible(dialog_); });
         // A sent message is served only once the modal loop runs, that is after WM_INITDIALOG.
@@ -49,10 +50,9 @@ public:
     }
 
     ~ShownAboutBox() {
-        if (WaitForSingleObject(closed_, 0) != WAIT_OBJECT_0 && IsWindow(dialog_))
+        if (WaitForSingleObject(closed_.Get(), 0) != WAIT_OBJECT_0 && IsWindow(dialog_))
             PostMessageA(dialog_, WM_COMMAND, IDCANCEL, 0);
         thread_.join();
-        CloseHandle(closed_);
     }
 
     HWND dialog() const { return dialog_; }
@@ -60,7 +60,7 @@ public:
     DWORD threadId() const { return threadId_; }
 
     // True once ShowAboutBox has returned.
-    bool WaitClosed() const { return WaitForSingleObject(closed_, TimeoutMs) == WAIT_OBJECT_0; }
+    bool WaitClosed() const { return WaitForSingleObject(closed_.Get(), TimeoutMs) == WAIT_OBJECT_0; }
     HRESULT result() const { return result_; }
 
     // Serves as a barrier: everything posted before has been handled when this returns.
@@ -86,7 +86,7 @@ private:
         return found;
     }
 
-    HANDLE closed_;
+    KernelHandle closed_;
     // The real mouse waits in a corner, away from the dialog, so that only the tests move the cursor.
     BOOL parked_;
     std::atomic<DWORD> threadId_{0};
@@ -108,24 +108,23 @@ public:
 
         const std::string command = "\"" + BesideThisProgram("about_open_recorder.exe") + "\" \"%1\"";
 
-        RegCreateKeyExA(HKEY_CLASSES_ROOT, "https\\shell\\open\\command", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
-                        nullptr);
+        RegCreateKeyExA(HKEY_CLASSES_ROOT, "https\\shell\\open\\command", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        key_.Put(), nullptr);
         char old[1024] = {};
         DWORD size = sizeof old - 1;
-        hadCommand_ =
-            RegQueryValueExA(key_, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(old), &size) == ERROR_SUCCESS;
+        hadCommand_ = RegQueryValueExA(key_.Get(), nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(old), &size) ==
+                      ERROR_SUCCESS;
         oldCommand_ = old;
-        installed_ = RegSetValueExA(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+        installed_ = RegSetValueExA(key_.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
                                     static_cast<DWORD>(command.size() + 1)) == ERROR_SUCCESS;
     }
 
     ~ShellOpenRecorder() {
         if (hadCommand_)
-            RegSetValueExA(key_, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(oldCommand_.c_str()),
+            RegSetValueExA(key_.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(oldCommand_.c_str()),
                            static_cast<DWORD>(oldCommand_.size() + 1));
         else
-            RegDeleteValueA(key_, nullptr);
-        RegCloseKey(key_);
+            RegDeleteValueA(key_.Get(), nullptr);
         DeleteFileA(log_.c_str());
     }
 
@@ -145,7 +144,7 @@ public:
 
 private:
     std::string log_;
-    HKEY key_ = nullptr;
+    RegKey key_;
     bool hadCommand_ = false;
     bool installed_ = false;
     std::string oldCommand_;
@@ -540,8 +539,7 @@ TEST(AboutDialog, LeavesAScreenshotWhereTheBuildAsks) {
     PROCESS_INFORMATION process{};
     ASSERT_TRUE(CreateProcessA(UnixToWindowsPath(import).c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                nullptr, &startup, &process));
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    const KernelHandle thread(process.hThread), started(process.hProcess);
     // A Unix process gives no handle to wait on: the picture is complete once its last chunk, IEND, is written.
     EXPECT_TRUE(Eventually(TimeoutMs, [&target] { return EndsWithPngEnd(target); })) << target;
 }

@@ -2,7 +2,7 @@
 // and JScript run by cscript, and by its DISPID through IDispatch. Each call blocks in the modal dialog;
 // this program finds the dialog, checks that it is on screen and closes it as a user would.
 #include "about/about_resources.h"
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "tests/support/beside_program.h"
 #include "tests/support/polling.h"
 
@@ -100,47 +100,42 @@ class ScriptRun {
 public:
     explicit ScriptRun(const std::string& script) {
         SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-        HANDLE write = nullptr;
-        if (!CreatePipe(&output_, &write, &inheritable, 0)) return;
-        SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
+        KernelHandle write;
+        if (!CreatePipe(output_.Put(), write.Put(), &inheritable, 0)) return;
+        SetHandleInformation(output_.Get(), HANDLE_FLAG_INHERIT, 0);
         char system[MAX_PATH] = {};
         GetSystemDirectoryA(system, MAX_PATH);
         std::string command = "\"" + std::string(system) + "\\cscript.exe\" //nologo \"" + script + "\"";
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdOutput = write;
-        startup.hStdError = write;
+        startup.hStdOutput = write.Get();
+        startup.hStdError = write.Get();
         PROCESS_INFORMATION process{};
         if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-            CloseHandle(process.hThread);
-            process_ = process.hProcess;
+            const KernelHandle thread(process.hThread);
+            process_.Reset(process.hProcess);
             id_ = process.dwProcessId;
         }
-        CloseHandle(write);
     }
 
     ~ScriptRun() {
-        if (process_) {
-            if (Running()) TerminateProcess(process_, 1);
-            CloseHandle(process_);
-        }
-        if (output_) CloseHandle(output_);
+        if (process_ && Running()) TerminateProcess(process_.Get(), 1);
     }
 
     ScriptRun(const ScriptRun&) = delete;
     ScriptRun& operator=(const ScriptRun&) = delete;
 
-    bool started() const { return process_ != nullptr; }
+    bool started() const { return static_cast<bool>(process_); }
     DWORD id() const { return id_; }
-    bool Running() const { return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+    bool Running() const { return WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT; }
 
     // Waits for the script to end; says whether it did in time.
-    bool WaitEnded() const { return WaitForSingleObject(process_, TimeoutMs) == WAIT_OBJECT_0; }
+    bool WaitEnded() const { return WaitForSingleObject(process_.Get(), TimeoutMs) == WAIT_OBJECT_0; }
 
     DWORD ExitCode() const {
         DWORD code = STILL_ACTIVE;
-        GetExitCodeProcess(process_, &code);
+        GetExitCodeProcess(process_.Get(), &code);
         return code;
     }
 
@@ -149,14 +144,14 @@ public:
         std::string output;
         char buffer[256];
         DWORD read = 0;
-        while (ReadFile(output_, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        while (ReadFile(output_.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
             output.append(buffer, read);
         return output;
     }
 
 private:
-    HANDLE output_ = nullptr;
-    HANDLE process_ = nullptr;
+    KernelHandle output_;
+    KernelHandle process_;
     DWORD id_ = 0;
 };
 
@@ -179,7 +174,7 @@ TEST(LateBoundAboutBox, ScriptsCallItByNameAndGoOnOnceItIsClosed) {
 class DispatchCall {
 public:
     DispatchCall() : bound_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), thread_([this] { Run(); }) {
-        WaitForSingleObject(bound_, TimeoutMs);
+        WaitForSingleObject(bound_.Get(), TimeoutMs);
     }
 
     ~DispatchCall() {
@@ -188,7 +183,6 @@ public:
             Sleep(50);
         }
         thread_.join();
-        CloseHandle(bound_);
     }
 
     DispatchCall(const DispatchCall&) = delete;
@@ -219,22 +213,20 @@ private:
                 LPOLESTR names[] = {const_cast<LPOLESTR>(L"AboutBox")};
                 object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &idByName_);
             }
-            SetEvent(bound_);
+            SetEvent(bound_.Get());
             if (SUCCEEDED(created_)) {
                 DISPPARAMS none{};
-                VARIANT result;
-                VariantInit(&result);
-                result_ = object->Invoke(AboutBoxId, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none, &result,
-                                         nullptr, nullptr);
-                resultType_ = V_VT(&result);
-                VariantClear(&result);
+                Variant result;
+                result_ = object->Invoke(AboutBoxId, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &none,
+                                         result.Put(), nullptr, nullptr);
+                resultType_ = V_VT(result.Get());
             }
         }
         CoUninitialize();
         finished_ = true;
     }
 
-    HANDLE bound_;
+    KernelHandle bound_;
     std::atomic<DWORD> threadId_{0};
     HRESULT created_ = E_UNEXPECTED;
     DISPID idByName_ = DISPID_UNKNOWN;

@@ -3,7 +3,7 @@
 //   member <get|put|method> <help context> <name>
 //   enum <name>
 // The help checks read these lines and look each context up in the compiled help file.
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "tests/server/dll_under_test.h"
 
 #include <windows.h>
@@ -48,11 +48,10 @@ bool PrintMembers(ITypeInfo* info) {
     for (WORD index = 0; index < count; ++index) {
         FUNCDESC* function = nullptr;
         if (FAILED(info->GetFuncDesc(index, &function))) return false;
-        BSTR name = nullptr;
+        Bstr name;
         DWORD context = 0;
-        info->GetDocumentation(function->memid, &name, nullptr, &context, nullptr);
-        std::printf("member %s %lu %s\n", KindOf(*function), context, Narrow(name).c_str());
-        SysFreeString(name);
+        info->GetDocumentation(function->memid, name.Put(), nullptr, &context, nullptr);
+        std::printf("member %s %lu %s\n", KindOf(*function), context, Narrow(name.Get()).c_str());
         info->ReleaseFuncDesc(function);
     }
     return true;
@@ -68,23 +67,21 @@ int main() {
         return 1;
     }
     DWORD libraryContext = 0;
-    BSTR helpFile = nullptr;
+    Bstr helpFile;
     if (!LibraryHelpContext(&libraryContext) ||
-        FAILED(library->GetDocumentation(-1, nullptr, nullptr, nullptr, &helpFile))) {
+        FAILED(library->GetDocumentation(-1, nullptr, nullptr, nullptr, helpFile.Put()))) {
         std::fprintf(stderr, "help_contexts: the library's help entries cannot be read\n");
         return 1;
     }
-    std::printf("library %lu %s\n", libraryContext, Narrow(helpFile).c_str());
-    SysFreeString(helpFile);
+    std::printf("library %lu %s\n", libraryContext, Narrow(helpFile.Get()).c_str());
 
     for (UINT index = 0; index < library->GetTypeInfoCount(); ++index) {
         ComRef<ITypeInfo> info;
         TYPEATTR* attributes = nullptr;
         if (FAILED(library->GetTypeInfo(index, info.Put())) || FAILED(info->GetTypeAttr(&attributes))) return 1;
-        BSTR typeName = nullptr;
-        info->GetDocumentation(MEMBERID_NIL, &typeName, nullptr, nullptr, nullptr);
-        if (attributes->typekind == TKIND_ENUM) std::printf("enum %s\n", Narrow(typeName).c_str());
-        SysFreeString(typeName);
+        Bstr typeName;
+        info->GetDocumentation(MEMBERID_NIL, typeName.Put(), nullptr, nullptr, nullptr);
+        if (attributes->typekind == TKIND_ENUM) std::printf("enum %s\n", Narrow(typeName.Get()).c_str());
         const bool dual = attributes->typekind == TKIND_DISPATCH && (attributes->wTypeFlags & TYPEFLAG_FDUAL);
         info->ReleaseTypeAttr(attributes);
         // The vtable half of the dual interface holds its own members only, without those of IDispatch.

@@ -1,6 +1,6 @@
 // After regsvr32, a client finds the help file where the registration says: the registered help folder
 // joined with the library's help file name is the Fennic8.chm that the build put beside the DLL.
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "iquorvel.h"
 #include "tests/server/dll_under_test.h"
 #include "tests/server/registered_entries.h"
@@ -22,12 +22,11 @@ TEST(RegisteredHelp, HelpFolderHoldsTheLibrarysHelpFile) {
 
     ComRef<ITypeLib> library;
     ASSERT_EQ(LoadRegTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, library.Put()), S_OK);
-    BSTR helpFile = nullptr;
-    ASSERT_EQ(library->GetDocumentation(-1, nullptr, nullptr, nullptr, &helpFile), S_OK);
-    ASSERT_NE(helpFile, nullptr);
+    Bstr helpFile;
+    ASSERT_EQ(library->GetDocumentation(-1, nullptr, nullptr, nullptr, helpFile.Put()), S_OK);
+    ASSERT_NE(helpFile.Get(), nullptr);
     // The answer may carry a folder in front of the name; the registered folder is what a client joins.
-    std::wstring name = helpFile;
-    SysFreeString(helpFile);
+    std::wstring name = helpFile.Get();
     name.erase(0, name.find_last_of(L'\\') + 1);
     ASSERT_FALSE(name.empty());
 

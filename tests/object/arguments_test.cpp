@@ -122,12 +122,15 @@ const std::vector<MethodCase>& Methods() {
          }},
         {"EnumWeekdays", 2, true, "NULL -1",
          [](IQuorvel* q, const VARIANT* d, bool bad, std::string& out) {
-             VARIANT array = I4Arg(77);
+             Variant array;
+             *array.Get() = I4Arg(77);
              LONG count = 77;
-             HRESULT hr =
-                 q->EnumWeekdays(d[0], d[1], &array, static_cast<qrvWeekdayConst>(bad ? 8 : 6), qrvAllWeeks, &count);
-             out = (V_VT(&array) != VT_NULL ? "array " : V_I4(&array) == 77 ? "NULL " : "overwritten ") + Number(count);
-             VariantClear(&array);
+             HRESULT hr = q->EnumWeekdays(d[0], d[1], array.Get(), static_cast<qrvWeekdayConst>(bad ? 8 : 6),
+                                          qrvAllWeeks, &count);
+             out = (V_VT(array.Get()) != VT_NULL ? "array "
+                    : V_I4(array.Get()) == 77    ? "NULL "
+                                                 : "overwritten ") +
+                   Number(count);
              return hr;
          }},
     };

@@ -128,34 +128,28 @@ TEST_F(ObjectTest, DispatchGoesThroughTheTypeLibrary) {
     BSTR putNames[3] = {};
     UINT nameCount = 0;
     EXPECT_EQ(info->GetNames(putDesc->memid, putNames, 3, &nameCount), S_OK);
+    const Bstr owned[] = {Bstr(putNames[0]), Bstr(putNames[1]), Bstr(putNames[2])};
     EXPECT_EQ(nameCount, 1u);
-    EXPECT_STREQ(putNames[0], L"Value");
-    for (BSTR name : putNames) {
-        SysFreeString(name);
-    }
+    EXPECT_STREQ(owned[0].Get(), L"Value");
     info->ReleaseFuncDesc(putDesc);
 
     // A member failure surfaces as an exception carrying the member's code.
     VARIANT badMonth = I4Arg(13);
     DISPID put = DISPID_PROPERTYPUT;
     DISPPARAMS args = {&badMonth, &put, 1, 1};
-    EXCEPINFO exception = {};
-    EXPECT_EQ(q->Invoke(7, IID_NULL, 0, DISPATCH_PROPERTYPUT, &args, nullptr, &exception, nullptr), DISP_E_EXCEPTION);
-    EXPECT_EQ(exception.scode, QRV_E_INVALIDVALUE);
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
+    ExcepInfo exception;
+    EXPECT_EQ(q->Invoke(7, IID_NULL, 0, DISPATCH_PROPERTYPUT, &args, nullptr, exception.Put(), nullptr),
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(exception->scode, QRV_E_INVALIDVALUE);
 }
 
 TEST_F(ObjectTest, VersionIsTheFileVersionOfTheModuleHoldingTheObject) {
-    BSTR version = nullptr;
-    ASSERT_EQ(q->get_Version(&version), S_OK);
-    EXPECT_STREQ(version, L"6.0.1.2");
-    SysFreeString(version);
+    Bstr version;
+    ASSERT_EQ(q->get_Version(version.Put()), S_OK);
+    EXPECT_STREQ(version.Get(), L"6.0.1.2");
     SetNull();
-    ASSERT_EQ(q->get_Version(&version), S_OK);
-    EXPECT_STREQ(version, L"6.0.1.2");
-    SysFreeString(version);
+    ASSERT_EQ(q->get_Version(version.Put()), S_OK);
+    EXPECT_STREQ(version.Get(), L"6.0.1.2");
     EXPECT_EQ(q->get_Version(nullptr), E_POINTER);
 }
 

@@ -2,7 +2,7 @@
 // search does, and refuses a description whose names it cannot compare the platform's way.
 #include "object/member_names.h"
 
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "tests/object/test_host.h"
 #include "tests/support/member_name_forms.h"
 

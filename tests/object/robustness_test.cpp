@@ -14,11 +14,6 @@ namespace {
 class RandomVariants {
 public:
     explicit RandomVariants(uint32_t seed) : random_(seed) {}
-    ~RandomVariants() {
-        for (VARIANT& v : owned_) {
-            VariantClear(&v);
-        }
-    }
 
     VARIANT Next(bool allowReference = true) {
         VARIANT v;
@@ -49,7 +44,7 @@ public:
                                                        L"31/31/31", L"\x263A"};
                 V_VT(&v) = VT_BSTR;
                 V_BSTR(&v) = SysAllocString(texts[Pick(std::size(texts))]);
-                owned_.push_back(v);
+                *owned_.emplace_back().Get() = v;
                 break;
             }
             case 8:
@@ -68,7 +63,7 @@ public:
                 SAFEARRAYBOUND bound{3, 0};
                 V_VT(&v) = VT_ARRAY | VT_DATE;
                 V_ARRAY(&v) = SafeArrayCreate(VT_DATE, 1, &bound);
-                owned_.push_back(v);
+                *owned_.emplace_back().Get() = v;
                 break;
             }
             case 12:
@@ -133,7 +128,7 @@ private:
     }
 
     std::mt19937 random_;
-    std::deque<VARIANT> owned_;
+    std::deque<Variant> owned_;
     std::deque<VARIANT> referenced_;
 };
 
@@ -167,12 +162,11 @@ State Snapshot(IQuorvel* q) {
 
 // Calls member `which` with random arguments; results are freed here.
 HRESULT CallMember(IQuorvel* q, RandomVariants& r, uint32_t which) {
-    VARIANT out;
-    VariantInit(&out);
+    Variant out;
     short s = 0;
     LONG l = 0;
     VARIANT_BOOL b = 0;
-    BSTR text = nullptr;
+    Bstr text;
     HRESULT hr = S_OK;
     switch (which) {
         case 0: hr = q->put_Value(r.Next()); break;
@@ -194,15 +188,15 @@ HRESULT CallMember(IQuorvel* q, RandomVariants& r, uint32_t which) {
             break;
         case 11:
             hr = q->StartDate(r.Next(), static_cast<qrvYearTypeConst>(r.Pick(3)),
-                              static_cast<qrvPeriodsConst>(r.Number()), &out);
+                              static_cast<qrvPeriodsConst>(r.Number()), out.Get());
             break;
         case 12:
             hr = q->EndDate(r.Next(), static_cast<qrvYearTypeConst>(r.Pick(3)), static_cast<qrvPeriodsConst>(r.Pick(9)),
-                            &out);
+                            out.Get());
             break;
         case 13:
             hr = q->PickDate(r.Next(), static_cast<short>(r.Number()), static_cast<qrvYearTypeConst>(r.Pick(3)),
-                             static_cast<qrvPeriodsConst>(r.Pick(9)), &out);
+                             static_cast<qrvPeriodsConst>(r.Pick(9)), out.Get());
             break;
         case 14:
             hr = q->TotalDays(r.Next(), static_cast<qrvYearTypeConst>(r.Pick(3)),
@@ -216,17 +210,17 @@ HRESULT CallMember(IQuorvel* q, RandomVariants& r, uint32_t which) {
         case 17: hr = q->Match(r.Next(), r.Next(), reinterpret_cast<qrvDateMatchConst*>(&l)); break;
         case 18: hr = q->InRange(r.Next(), r.Next(), r.Next(), &b); break;
         case 19:
-            hr = q->NextWeekday(r.Next(), static_cast<qrvWeekdayConst>(r.Pick(2) ? r.Pick(9) : r.Number()), &out);
+            hr = q->NextWeekday(r.Next(), static_cast<qrvWeekdayConst>(r.Pick(2) ? r.Pick(9) : r.Number()), out.Get());
             break;
-        case 20: hr = q->PrevWeekday(r.Next(), static_cast<qrvWeekdayConst>(r.Pick(9)), &out); break;
+        case 20: hr = q->PrevWeekday(r.Next(), static_cast<qrvWeekdayConst>(r.Pick(9)), out.Get()); break;
         case 21:
             hr = q->SinceMidnight(r.Next(), static_cast<qrvSinceMidnightConst>(r.Pick(2) ? r.Pick(3) : r.Number()), &l);
             break;
         case 22:
-            hr = q->EnumWeekdays(r.Next(), r.Next(), &out, static_cast<qrvWeekdayConst>(r.Pick(9)),
+            hr = q->EnumWeekdays(r.Next(), r.Next(), out.Get(), static_cast<qrvWeekdayConst>(r.Pick(9)),
                                  static_cast<qrvWeekOfMonthConst>(r.Number()), &l);
             break;
-        case 23: hr = q->get_Version(&text); break;
+        case 23: hr = q->get_Version(text.Put()); break;
         default: {
             // The getters without arguments, in one sweep.
             qrvMonthConst month;
@@ -242,12 +236,10 @@ HRESULT CallMember(IQuorvel* q, RandomVariants& r, uint32_t which) {
                  q->get_FiscalHalf(&half) | q->get_Quarter(&quarter) | q->get_FiscalQuarter(&quarter) |
                  q->get_Era(&era) | q->get_FiscalEra(&era) | q->get_Weekday(&weekday) | q->get_PosInMonth(&position) |
                  q->get_AMPM(&ampm) | q->get_IsLeapYear(&b) | q->get_ValueIsNull(&b) | q->get_JulianDate(&l) |
-                 q->get_DateSerial(&out) | q->get_TimeSerial(&out) | q->get_Value(&out);
+                 q->get_DateSerial(out.Get()) | q->get_TimeSerial(out.Get()) | q->get_Value(out.Get());
             break;
         }
     }
-    VariantClear(&out);
-    SysFreeString(text);
     return hr;
 }
 

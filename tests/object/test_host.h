@@ -2,7 +2,7 @@
 // quorvel.tlb copied next to the test program.
 #pragma once
 
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "object/quorvel_host.h"
 
 class TestHost final : public QuorvelHost {

@@ -1,5 +1,5 @@
 // Weekday steps, the time since midnight, and EnumWeekdays.
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "tests/object/object_fixture.h"
 
 #include <chrono>
@@ -75,13 +75,12 @@ struct Listed {
 
 Listed Enumerate(IQuorvel* q, VARIANT start, VARIANT end, LONG weekday, LONG weekOfMonth) {
     Listed listed{};
-    VARIANT array;
-    VariantInit(&array);
-    listed.hr = q->EnumWeekdays(start, end, &array, static_cast<qrvWeekdayConst>(weekday),
+    Variant array;
+    listed.hr = q->EnumWeekdays(start, end, array.Put(), static_cast<qrvWeekdayConst>(weekday),
                                 static_cast<qrvWeekOfMonthConst>(weekOfMonth), &listed.count);
-    listed.type = V_VT(&array);
+    listed.type = V_VT(array.Get());
     if (listed.type == (VT_ARRAY | VT_DATE)) {
-        SAFEARRAY* dates = V_ARRAY(&array);
+        SAFEARRAY* dates = V_ARRAY(array.Get());
         EXPECT_EQ(SafeArrayGetDim(dates), 1u);
         LONG lower = -1, upper = -1;
         SafeArrayGetLBound(dates, 1, &lower);
@@ -96,7 +95,6 @@ Listed Enumerate(IQuorvel* q, VARIANT start, VARIANT end, LONG weekday, LONG wee
                 EXPECT_EQ(cells.Cells()[i], static_cast<long>(cells.Cells()[i])) << "midnight";
             }
         }
-        VariantClear(&array);
     }
     return listed;
 }

@@ -1,13 +1,13 @@
 #include "tests/server/child_process.h"
 
-HANDLE StartProcess(std::wstring command) {
+KernelHandle StartProcess(std::wstring command) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        return nullptr;
-    CloseHandle(process.hThread);
-    return process.hProcess;
+        return KernelHandle();
+    const KernelHandle thread(process.hThread);
+    return KernelHandle(process.hProcess);
 }
 
 long ExitCodeOf(HANDLE process) {
@@ -17,11 +17,9 @@ long ExitCodeOf(HANDLE process) {
 }
 
 long RunProcess(const std::wstring& command) {
-    HANDLE process = StartProcess(command);
+    const KernelHandle process = StartProcess(command);
     if (!process) return -1;
-    const long code = ExitCodeOf(process);
-    CloseHandle(process);
-    return code;
+    return ExitCodeOf(process.Get());
 }
 
 long RunRegsvr32(const std::wstring& switches, const std::wstring& dll) {

@@ -1,6 +1,6 @@
 // The class object and the lifetime of objects, driven through the DLL's exports as COM drives them.
 // Each step checks its HRESULT and then what DllCanUnloadNow says: S_OK only when the lock count is 0.
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "iquorvel.h"
 #include "tests/server/dll_under_test.h"
 
@@ -238,10 +238,9 @@ TEST_F(ClassObjectTest, AggregateForwardsToTheOuterObject) {
     // The inner object works like a plain one.
     ComRef<IQuorvel> calls;
     ASSERT_EQ(own->QueryInterface(IID_IQuorvel, calls.PutVoid()), S_OK);
-    BSTR version = nullptr;
-    EXPECT_EQ(calls->get_Version(&version), S_OK);
-    EXPECT_EQ(Narrow(version), "6.0.1.2");
-    SysFreeString(version);
+    Bstr version;
+    EXPECT_EQ(calls->get_Version(version.Put()), S_OK);
+    EXPECT_EQ(Narrow(version.Get()), "6.0.1.2");
     calls.Reset();
 
     EXPECT_EQ(Dll().canUnloadNow(), S_FALSE);

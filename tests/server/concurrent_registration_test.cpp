@@ -40,26 +40,22 @@ std::vector<HRESULT> RunRound(const Race& race, int round) {
     const std::wstring barrier =
         L"KalvorRace." + std::to_wstring(GetCurrentProcessId()) + L"." + std::to_wstring(round);
     const int count = race.registering + race.unregistering;
-    HANDLE ready = CreateSemaphoreW(nullptr, 0, count, (barrier + L".ready").c_str());
-    HANDLE go = CreateEventW(nullptr, TRUE, FALSE, (barrier + L".go").c_str());
-    std::vector<HANDLE> processes;
+    const KernelHandle ready(CreateSemaphoreW(nullptr, 0, count, (barrier + L".ready").c_str()));
+    const KernelHandle go(CreateEventW(nullptr, TRUE, FALSE, (barrier + L".go").c_str()));
+    std::vector<KernelHandle> processes;
     for (int i = 0; i < count; ++i) {
         const wchar_t* operation = i < race.registering ? L"register" : L"unregister";
-        HANDLE process =
-            StartProcess(L"\"" + ChildProgram() + L"\" " + barrier + L" " + operation + L" \"" + DllPath() + L"\"");
-        if (process) processes.push_back(process);
+        if (KernelHandle process =
+                StartProcess(L"\"" + ChildProgram() + L"\" " + barrier + L" " + operation + L" \"" + DllPath() + L"\""))
+            processes.push_back(std::move(process));
     }
     int waiting = 0;
-    while (waiting < static_cast<int>(processes.size()) && WaitForSingleObject(ready, 60000) == WAIT_OBJECT_0)
+    while (waiting < static_cast<int>(processes.size()) && WaitForSingleObject(ready.Get(), 60000) == WAIT_OBJECT_0)
         ++waiting;
-    SetEvent(go);
+    SetEvent(go.Get());
     std::vector<HRESULT> results;
-    for (HANDLE process : processes) {
-        results.push_back(static_cast<HRESULT>(ExitCodeOf(process)));
-        CloseHandle(process);
-    }
-    CloseHandle(go);
-    CloseHandle(ready);
+    for (const KernelHandle& process : processes)
+        results.push_back(static_cast<HRESULT>(ExitCodeOf(process.Get())));
     EXPECT_EQ(count, waiting) << "processes that reached the barrier";
     return results;
 }
@@ -108,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(Installers, ConcurrentRegistrationTest,
 TEST(RegistrationLockTest, RegistrationWaitsForTheHolder) {
     ASSERT_NE(Dll().unregisterServer, nullptr);
     ASSERT_EQ(Dll().unregisterServer(), S_OK);
-    HANDLE mutex = OpenRegistrationMutex();
-    ASSERT_NE(mutex, nullptr);
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(mutex, 10000));
+    const KernelHandle mutex = OpenRegistrationMutex();
+    ASSERT_TRUE(mutex);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(mutex.Get(), 10000));
     std::atomic<bool> finished = false;
     HRESULT result = E_FAIL;
     std::thread installer([&] {
@@ -120,9 +116,8 @@ TEST(RegistrationLockTest, RegistrationWaitsForTheHolder) {
     Sleep(1000);
     EXPECT_FALSE(finished);
     EXPECT_EQ(RemainingKeys(HKEY_CLASSES_ROOT), std::vector<std::wstring>{});
-    ReleaseMutex(mutex);
+    ReleaseMutex(mutex.Get());
     installer.join();
-    CloseHandle(mutex);
     EXPECT_EQ(result, S_OK);
     EXPECT_EQ(MissingEntries(HKEY_CLASSES_ROOT, DllPath()), std::vector<std::wstring>{});
     Dll().unregisterServer();
@@ -136,9 +131,8 @@ TEST(RegistrationLockTest, AbandonedLockIsTakenOverAndTheEntriesRepaired) {
     ASSERT_EQ(RegDeleteTreeW(HKEY_CLASSES_ROOT, (ClassKey + L"\\InprocServer32").c_str()), ERROR_SUCCESS);
     ASSERT_EQ(RegDeleteTreeW(HKEY_CLASSES_ROOT, L"Mirabo.Kalvor6"), ERROR_SUCCESS);
     std::thread dying([] {
-        HANDLE mutex = OpenRegistrationMutex();
-        WaitForSingleObject(mutex, 10000);
-        CloseHandle(mutex);  // ends still owning it
+        const KernelHandle mutex = OpenRegistrationMutex();
+        WaitForSingleObject(mutex.Get(), 10000);  // and ends still owning it
     });
     dying.join();
 

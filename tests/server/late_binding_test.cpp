@@ -1,6 +1,6 @@
 // Late binding through IDispatch over the registered type library, and the life of the cached type
 // information. Runs in a Wine prefix of its own, since it registers and unregisters the DLL.
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "iquorvel.h"
 #include "tests/server/dll_under_test.h"
 #include "tests/support/member_name_forms.h"
@@ -217,12 +217,9 @@ struct ScriptSite : IActiveScriptSite {
     STDMETHODIMP OnScriptTerminate(const VARIANT*, const EXCEPINFO*) override { return S_OK; }
     STDMETHODIMP OnStateChange(SCRIPTSTATE) override { return S_OK; }
     STDMETHODIMP OnScriptError(IActiveScriptError* error) override {
-        EXCEPINFO exception{};
-        error->GetExceptionInfo(&exception);
-        errors.push_back(Narrow(exception.bstrDescription) + " " + std::to_string(exception.scode));
-        SysFreeString(exception.bstrSource);
-        SysFreeString(exception.bstrDescription);
-        SysFreeString(exception.bstrHelpFile);
+        ExcepInfo exception;
+        error->GetExceptionInfo(exception.Put());
+        errors.push_back(Narrow(exception->bstrDescription) + " " + std::to_string(exception->scode));
         return S_OK;
     }
     STDMETHODIMP OnEnterScript() override { return S_OK; }
@@ -397,12 +394,9 @@ TEST_F(LateBindingTest, InvokeRunsTheVtableMembers) {
     ComRef<IErrorInfo> stale;
     CreateErrorInfo(reinterpret_cast<ICreateErrorInfo**>(stale.Put()));
     SetErrorInfo(0, stale.Get());
-    EXCEPINFO exception{};
-    EXPECT_EQ(PutProperty(object.Get(), 7, I4Arg(13), &exception), DISP_E_EXCEPTION);
-    EXPECT_EQ(exception.scode, InvalidValue);
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
+    ExcepInfo exception;
+    EXPECT_EQ(PutProperty(object.Get(), 7, I4Arg(13), exception.Put()), DISP_E_EXCEPTION);
+    EXPECT_EQ(exception->scode, InvalidValue);
     ComRef<IErrorInfo> pending;
     EXPECT_EQ(GetErrorInfo(0, pending.Put()), S_FALSE);
 }
@@ -488,50 +482,43 @@ TEST_F(LateBindingTest, EnumWeekdaysReplacesTheVariable) {
         SCOPED_TRACE(testing::Message() << "named " << call.named << ", weekday " << call.weekday << ", text "
                                         << call.weekdayIsText);
         Counted held;
-        VARIANT variable;
-        VariantInit(&variable);
-        V_VT(&variable) = VT_UNKNOWN;
-        V_UNKNOWN(&variable) = &held;
+        Variant variable;
+        V_VT(variable.Get()) = VT_UNKNOWN;
+        V_UNKNOWN(variable.Get()) = &held;
         TextArg text(L"no weekday");
         const VARIANT weekday = call.weekdayIsText ? text.v : I4Arg(call.weekday);
         // Named arguments come first; positional ones follow, last first.
-        VARIANT arguments[4] = {RefArg(&variable), weekday, DateArg(to), DateArg(from)};
+        VARIANT arguments[4] = {RefArg(variable.Get()), weekday, DateArg(to), DateArg(from)};
         if (!call.named) std::swap(arguments[0], arguments[1]);
         DISPID names[] = {2, 3};
         DISPPARAMS params{arguments, call.named ? names : nullptr, 4, call.named ? 2u : 0u};
         VARIANT count;
         VariantInit(&count);
-        EXCEPINFO exception{};
+        ExcepInfo exception;
         UINT argumentError = 0;
         EXPECT_EQ(call.result,
-                  object->Invoke(37, IID_NULL, 0, DISPATCH_METHOD, &params, &count, &exception, &argumentError));
-        SysFreeString(exception.bstrSource);
-        SysFreeString(exception.bstrDescription);
-        SysFreeString(exception.bstrHelpFile);
+                  object->Invoke(37, IID_NULL, 0, DISPATCH_METHOD, &params, &count, exception.Put(), &argumentError));
         EXPECT_EQ(call.released ? 0u : 1u, held.refs);
-        EXPECT_EQ(call.after, V_VT(&variable));
+        EXPECT_EQ(call.after, V_VT(variable.Get()));
         if (call.result == S_OK) {
-            EXPECT_EQ(mondays, DatesIn(variable));
+            EXPECT_EQ(mondays, DatesIn(*variable.Get()));
             EXPECT_EQ(VT_I4, V_VT(&count));
             EXPECT_EQ(V_I4(&count), 13);
         }
-        if (call.released) VariantClear(&variable);
     }
 
     // A variable reused for the next call holds the new array, whatever it held before.
-    VARIANT variable;
-    VariantInit(&variable);
+    Variant variable;
     for (LONG weekday : {qrvMonday, qrvMonday, qrvSunday, qrvMonday}) {
-        VARIANT arguments[] = {I4Arg(weekday), RefArg(&variable), DateArg(to), DateArg(from)};
+        VARIANT arguments[] = {I4Arg(weekday), RefArg(variable.Get()), DateArg(to), DateArg(from)};
         DISPPARAMS params{arguments, nullptr, 4, 0};
         VARIANT count;
         VariantInit(&count);
         ASSERT_EQ(object->Invoke(37, IID_NULL, 0, DISPATCH_METHOD, &params, &count, nullptr, nullptr), S_OK);
-        const std::vector<DATE> dates = DatesIn(variable);
+        const std::vector<DATE> dates = DatesIn(*variable.Get());
         EXPECT_EQ(FirstQuarter2003(weekday), dates);
         EXPECT_EQ(static_cast<LONG>(dates.size()), V_I4(&count));
     }
-    VariantClear(&variable);
 }
 
 // A VBScript loop that reuses its array variable, run in this process: private bytes stay flat, and every
@@ -552,9 +539,9 @@ TEST_F(LateBindingTest, ScriptLoopKeepsMemoryFlat) {
     ASSERT_EQ(engine->AddNamedItem(L"o", SCRIPTITEM_ISVISIBLE), S_OK);
     ASSERT_EQ(engine->SetScriptState(SCRIPTSTATE_STARTED), S_OK);
     auto run = [&](const wchar_t* code, VARIANT* result = nullptr) {
-        EXCEPINFO exception{};
+        ExcepInfo exception;
         return parser->ParseScriptText(code, nullptr, nullptr, nullptr, 0, 0, result ? SCRIPTTEXT_ISEXPRESSION : 0,
-                                       result, &exception);
+                                       result, exception.Put());
     };
     ASSERT_EQ(run(L"Dim list, n, wrong\n"
                   L"wrong = 0\n"

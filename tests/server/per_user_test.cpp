@@ -1,6 +1,6 @@
 // Registration for the current user only, through regsvr32 as an installer without administrator rights
 // runs it. Runs in a Wine prefix of its own: nothing else may register the class there.
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "iquorvel.h"
 #include "server/registry_win32.h"
 #include "tests/server/child_process.h"

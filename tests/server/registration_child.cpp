@@ -2,6 +2,8 @@
 //   registration_child.exe BARRIER register|unregister DLL
 // It reports itself ready on the semaphore BARRIER.ready, waits for the event BARRIER.go, calls the export
 // and exits with its HRESULT.
+#include "com/owners.h"
+
 #include <windows.h>
 #include <objbase.h>
 
@@ -16,15 +18,13 @@ int wmain(int argc, wchar_t** argv) {
     using Export = HRESULT(STDAPICALLTYPE*)();
     const auto call = reinterpret_cast<Export>(
         reinterpret_cast<void*>(GetProcAddress(dll, doRegister ? "DllRegisterServer" : "DllUnregisterServer")));
-    HANDLE ready = OpenSemaphoreW(SEMAPHORE_MODIFY_STATE, FALSE, (barrier + L".ready").c_str());
-    HANDLE go = OpenEventW(SYNCHRONIZE, FALSE, (barrier + L".go").c_str());
+    const KernelHandle ready(OpenSemaphoreW(SEMAPHORE_MODIFY_STATE, FALSE, (barrier + L".ready").c_str()));
+    const KernelHandle go(OpenEventW(SYNCHRONIZE, FALSE, (barrier + L".go").c_str()));
     if (!call || !ready || !go) return static_cast<int>(E_FAIL);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    ReleaseSemaphore(ready, 1, nullptr);
-    if (WaitForSingleObject(go, 60000) != WAIT_OBJECT_0) return static_cast<int>(E_ABORT);
+    ReleaseSemaphore(ready.Get(), 1, nullptr);
+    if (WaitForSingleObject(go.Get(), 60000) != WAIT_OBJECT_0) return static_cast<int>(E_ABORT);
     const HRESULT hr = call();
     CoUninitialize();
-    CloseHandle(go);
-    CloseHandle(ready);
     return static_cast<int>(hr);
 }

@@ -2,9 +2,9 @@
 // key, so the tests never touch what other programs of the prefix have registered.
 #include "server/registration.h"
 
-#include "com/com_ref.h"
 #include "com/module_path.h"
 #include "com/no_exceptions.h"
+#include "com/owners.h"
 #include "iquorvel.h"
 #include "tests/server/registered_entries.h"
 
@@ -249,26 +249,24 @@ TEST(RegistrationLock, WaitsForTheHolderAndTakesOverFromOneThatDied) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.holder));
-        HANDLE held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-        HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        const KernelHandle held(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        const KernelHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
         std::thread holder([&] {
-            HANDLE mutex = OpenRegistrationMutex();
-            WaitForSingleObject(mutex, INFINITE);
-            SetEvent(held);
-            if (c.holder == Holder::Keeps) WaitForSingleObject(done, INFINITE);
+            // A thread that ends still owning the mutex abandons it.
+            const KernelHandle mutex = OpenRegistrationMutex();
+            WaitForSingleObject(mutex.Get(), INFINITE);
+            SetEvent(held.Get());
+            if (c.holder == Holder::Keeps) WaitForSingleObject(done.Get(), INFINITE);
             if (c.holder == Holder::Releases) Sleep(200);
-            if (c.holder != Holder::Dies) ReleaseMutex(mutex);
-            CloseHandle(mutex);  // a thread that ends still owning the mutex abandons it
+            if (c.holder != Holder::Dies) ReleaseMutex(mutex.Get());
         });
-        ASSERT_EQ(WaitForSingleObject(held, 10000), WAIT_OBJECT_0);
+        ASSERT_EQ(WaitForSingleObject(held.Get(), 10000), WAIT_OBJECT_0);
         {
             const RegistrationLock lock(c.holder == Holder::Keeps ? 300 : 10000);
             EXPECT_EQ(lock.Result(), c.expected);
-            SetEvent(done);
+            SetEvent(done.Get());
         }
         holder.join();
-        CloseHandle(done);
-        CloseHandle(held);
     }
 }
 

@@ -1,6 +1,6 @@
 // The type library carried by kalvor60.dll, read back through ITypeLib and ITypeInfo and compared with
 // the automation contract row by row: a wrong DISPID, slot, parameter, default or help entry fails here.
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "iquorvel.h"
 #include "tests/server/dll_under_test.h"
 
@@ -230,15 +230,10 @@ struct FuncDesc {
 };
 
 struct Documentation {
-    BSTR name = nullptr;
-    BSTR helpString = nullptr;
+    Bstr name;
+    Bstr helpString;
     DWORD helpContext = 0xFFFFFFFF;
-    BSTR helpFile = nullptr;
-    ~Documentation() {
-        SysFreeString(name);
-        SysFreeString(helpString);
-        SysFreeString(helpFile);
-    }
+    Bstr helpFile;
 };
 
 // The type that `info` implements at `index`; -1 is the interface half of a dual interface.
@@ -260,8 +255,8 @@ std::string TypeName(ITypeInfo* info, const TYPEDESC& type) {
             ComRef<ITypeInfo> referenced;
             if (FAILED(info->GetRefTypeInfo(type.hreftype, referenced.Put()))) return "?";
             Documentation doc;
-            referenced->GetDocumentation(MEMBERID_NIL, &doc.name, nullptr, nullptr, nullptr);
-            return Narrow(doc.name);
+            referenced->GetDocumentation(MEMBERID_NIL, doc.name.Put(), nullptr, nullptr, nullptr);
+            return Narrow(doc.name.Get());
         }
         default: return "vt" + std::to_string(type.vt);
     }
@@ -282,6 +277,9 @@ std::string RenderParams(ITypeInfo* info, const FUNCDESC& func) {
     BSTR names[16] = {};
     UINT nameCount = 0;
     info->GetNames(func.memid, names, 16, &nameCount);
+    std::vector<Bstr> owned;
+    for (UINT i = 0; i < nameCount; ++i)
+        owned.emplace_back(names[i]);
     std::string text;
     for (SHORT i = 0; i < func.cParams; ++i) {
         const ELEMDESC& element = func.lprgelemdescParam[i];
@@ -306,8 +304,6 @@ std::string RenderParams(ITypeInfo* info, const FUNCDESC& func) {
             text += " " + Narrow(names[i + 1]);
         }
     }
-    for (UINT i = 0; i < nameCount; ++i)
-        SysFreeString(names[i]);
     return text;
 }
 
@@ -352,10 +348,12 @@ TEST_F(TypeLibraryTest, LibraryAttributesAndHelp) {
     library_->ReleaseTLibAttr(attr);
 
     Documentation doc;
-    ASSERT_EQ(library_->GetDocumentation(-1, &doc.name, &doc.helpString, &doc.helpContext, &doc.helpFile), S_OK);
-    EXPECT_EQ(Narrow(doc.name), "Quorvel6Lib");
-    EXPECT_EQ(Narrow(doc.helpString), "Velmora Quorvel 6.0");
-    EXPECT_EQ(Narrow(doc.helpFile), "Fennic8.chm");
+    ASSERT_EQ(
+        library_->GetDocumentation(-1, doc.name.Put(), doc.helpString.Put(), &doc.helpContext, doc.helpFile.Put()),
+        S_OK);
+    EXPECT_EQ(Narrow(doc.name.Get()), "Quorvel6Lib");
+    EXPECT_EQ(Narrow(doc.helpString.Get()), "Velmora Quorvel 6.0");
+    EXPECT_EQ(Narrow(doc.helpFile.Get()), "Fennic8.chm");
 }
 
 // Wine answers the library's help context with another field and drops TYPEFLAG_FOLEAUTOMATION from the
@@ -399,8 +397,8 @@ TEST_F(TypeLibraryTest, NineteenTypesInOrder) {
         ASSERT_EQ(library_->GetTypeInfoType(i, &kind), S_OK);
         EXPECT_EQ(kind, TKIND_ENUM) << i;
         Documentation doc;
-        library_->GetDocumentation(static_cast<INT>(i), &doc.name, nullptr, nullptr, nullptr);
-        EXPECT_EQ(Narrow(doc.name), Enums[i].name) << i;
+        library_->GetDocumentation(static_cast<INT>(i), doc.name.Put(), nullptr, nullptr, nullptr);
+        EXPECT_EQ(Narrow(doc.name.Get()), Enums[i].name) << i;
     }
     TYPEKIND kind = TKIND_MAX;
     library_->GetTypeInfoType(17, &kind);
@@ -422,17 +420,18 @@ TEST_F(TypeLibraryTest, EnumerationsHoldTheirConstants) {
         EXPECT_EQ(attr.attr->wTypeFlags, 0);
         EXPECT_EQ(attr.attr->cbSizeInstance, 4u);
         Documentation doc;
-        info->GetDocumentation(MEMBERID_NIL, &doc.name, &doc.helpString, &doc.helpContext, nullptr);
-        EXPECT_EQ(doc.helpString, nullptr);
+        info->GetDocumentation(MEMBERID_NIL, doc.name.Put(), doc.helpString.Put(), &doc.helpContext, nullptr);
+        EXPECT_EQ(doc.helpString.Get(), nullptr);
         EXPECT_EQ(doc.helpContext, 0u);
         ASSERT_EQ(attr.attr->cVars, row.constants.size());
         for (UINT v = 0; v < attr.attr->cVars; ++v) {
             VARDESC* var = nullptr;
             ASSERT_EQ(info->GetVarDesc(v, &var), S_OK);
             Documentation constant;
-            info->GetDocumentation(var->memid, &constant.name, &constant.helpString, &constant.helpContext, nullptr);
-            EXPECT_EQ(Narrow(constant.name), row.constants[v].first);
-            EXPECT_EQ(constant.helpString, nullptr) << row.constants[v].first;
+            info->GetDocumentation(var->memid, constant.name.Put(), constant.helpString.Put(), &constant.helpContext,
+                                   nullptr);
+            EXPECT_EQ(Narrow(constant.name.Get()), row.constants[v].first);
+            EXPECT_EQ(constant.helpString.Get(), nullptr) << row.constants[v].first;
             EXPECT_EQ(constant.helpContext, 0u) << row.constants[v].first;
             EXPECT_EQ(var->varkind, VAR_CONST);
             ASSERT_EQ(V_VT(var->lpvarValue), VT_I4) << row.constants[v].first;
@@ -451,9 +450,9 @@ TEST_F(TypeLibraryTest, DualInterfaceAttributes) {
     EXPECT_EQ(attr.attr->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE),
               TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE);
     Documentation doc;
-    dispatch->GetDocumentation(MEMBERID_NIL, &doc.name, &doc.helpString, &doc.helpContext, nullptr);
-    EXPECT_EQ(Narrow(doc.name), "IQuorvel");
-    EXPECT_EQ(Narrow(doc.helpString), "IKalvor Interface");
+    dispatch->GetDocumentation(MEMBERID_NIL, doc.name.Put(), doc.helpString.Put(), &doc.helpContext, nullptr);
+    EXPECT_EQ(Narrow(doc.name.Get()), "IQuorvel");
+    EXPECT_EQ(Narrow(doc.helpString.Get()), "IKalvor Interface");
     EXPECT_EQ(doc.helpContext, 0u);
 
     ComRef<ITypeInfo> vtable;
@@ -469,8 +468,8 @@ TEST_F(TypeLibraryTest, DualInterfaceAttributes) {
     ComRef<ITypeInfo> base;
     ASSERT_EQ(ImplementedType(vtable.Get(), 0, base.Put()), S_OK);
     Documentation baseDoc;
-    base->GetDocumentation(MEMBERID_NIL, &baseDoc.name, nullptr, nullptr, nullptr);
-    EXPECT_EQ(Narrow(baseDoc.name), "IDispatch");
+    base->GetDocumentation(MEMBERID_NIL, baseDoc.name.Put(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(Narrow(baseDoc.name.Get()), "IDispatch");
     ComRef<ITypeLib> baseLibrary;
     UINT baseIndex = 0;
     ASSERT_EQ(base->GetContainingTypeLib(baseLibrary.Put(), &baseIndex), S_OK);
@@ -491,14 +490,14 @@ TEST_F(TypeLibraryTest, MembersInSlotOrder) {
         FuncDesc func(vtable.Get(), index);
         ASSERT_NE(func.desc, nullptr);
         Documentation doc;
-        vtable->GetDocumentation(func.desc->memid, &doc.name, &doc.helpString, &doc.helpContext, nullptr);
-        EXPECT_EQ(Narrow(doc.name), row.name);
+        vtable->GetDocumentation(func.desc->memid, doc.name.Put(), doc.helpString.Put(), &doc.helpContext, nullptr);
+        EXPECT_EQ(Narrow(doc.name.Get()), row.name);
         EXPECT_EQ(func.desc->oVft / sizeof(void*), row.slot);
         EXPECT_EQ(func.desc->memid, row.dispid);
         EXPECT_STREQ(KindText(func.desc->invkind), KindText(row.kind));
         EXPECT_EQ(RenderParams(vtable.Get(), *func.desc), row.params);
         EXPECT_EQ(doc.helpContext, row.helpContext);
-        EXPECT_EQ(Narrow(doc.helpString), row.helpString);
+        EXPECT_EQ(Narrow(doc.helpString.Get()), row.helpString);
         EXPECT_EQ(func.desc->wFuncFlags, row.hidden ? FUNCFLAG_FHIDDEN : 0);
         EXPECT_EQ(func.desc->funckind, FUNC_PUREVIRTUAL);
         EXPECT_EQ(func.desc->callconv, CC_STDCALL);
@@ -528,9 +527,9 @@ TEST_F(TypeLibraryTest, CreatableClassWithDefaultInterface) {
     EXPECT_EQ(attr.attr->wTypeFlags, TYPEFLAG_FCANCREATE);
     ASSERT_EQ(attr.attr->cImplTypes, 1);
     Documentation doc;
-    coclass->GetDocumentation(MEMBERID_NIL, &doc.name, &doc.helpString, &doc.helpContext, nullptr);
-    EXPECT_EQ(Narrow(doc.name), "Quorvel");
-    EXPECT_EQ(Narrow(doc.helpString), "Object for handling dates");
+    coclass->GetDocumentation(MEMBERID_NIL, doc.name.Put(), doc.helpString.Put(), &doc.helpContext, nullptr);
+    EXPECT_EQ(Narrow(doc.name.Get()), "Quorvel");
+    EXPECT_EQ(Narrow(doc.helpString.Get()), "Object for handling dates");
     EXPECT_EQ(doc.helpContext, 0u);
     INT implFlags = 0;
     coclass->GetImplTypeFlags(0, &implFlags);

@@ -1,6 +1,8 @@
 // The member names of a description, read the plain way, and the same names in other letter cases.
 #pragma once
 
+#include "com/owners.h"
+
 #include <windows.h>
 #include <oleauto.h>
 
@@ -18,11 +20,10 @@ inline std::vector<std::wstring> FunctionNames(ITypeInfo* info) {
     for (UINT index = 0; index < functions; ++index) {
         FUNCDESC* function = nullptr;
         if (FAILED(info->GetFuncDesc(index, &function))) continue;
-        BSTR name = nullptr;
-        info->GetDocumentation(function->memid, &name, nullptr, nullptr, nullptr);
+        Bstr name;
+        info->GetDocumentation(function->memid, name.Put(), nullptr, nullptr, nullptr);
         info->ReleaseFuncDesc(function);
-        names.push_back(name ? name : L"");
-        SysFreeString(name);
+        names.push_back(name ? name.Get() : L"");
     }
     return names;
 }

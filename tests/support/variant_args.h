@@ -1,6 +1,8 @@
 // VARIANT arguments built by hand, as clients pass them; none of them owns memory except TextArg.
 #pragma once
 
+#include "com/owners.h"
+
 #include <windows.h>
 #include <oleauto.h>
 
@@ -72,12 +74,9 @@ inline VARIANT RefArg(VARIANT* target) {
 // An owned BSTR VARIANT, cleared on destruction; pass .v to members (they must not free it).
 struct TextArg {
     explicit TextArg(const wchar_t* text) {
-        VariantInit(&v);
         V_VT(&v) = VT_BSTR;
         V_BSTR(&v) = SysAllocString(text);
     }
-    ~TextArg() { VariantClear(&v); }
-    TextArg(const TextArg&) = delete;
-    TextArg& operator=(const TextArg&) = delete;
-    VARIANT v;
+    Variant owner;
+    VARIANT& v = *owner.Get();
 };
