@@ -9,14 +9,15 @@
 
 namespace {
 
-constexpr char Product[] = "Fennic Pro 6.0";
-constexpr char Build[] = "Build 6.0.1.2";
+// The product line names major.minor of the project version, the build line all four fields.
+constexpr char Product[] = "Fennic Pro " KALVOR_PRODUCT_VERSION;
+constexpr char Build[] = "Build " KALVOR_VERSION;
 constexpr char DefaultFace[] = "Arial";
 constexpr char OpenVerb[] = "open";
 constexpr COLORREF LinkColour = RGB(64, 64, 192);
 
 // The painted title: the part from one blank before "Pr" on is drawn in inverse video.
-constexpr std::string_view Title = "Fennic  Pro 6.0 ";
+constexpr std::string_view Title = "Fennic  Pro " KALVOR_PRODUCT_VERSION " ";
 constexpr std::size_t InverseMark = Title.find("Pr");
 static_assert(InverseMark != std::string_view::npos && InverseMark > 0);
 constexpr int HeadLength = static_cast<int>(InverseMark - 1);
@@ -183,7 +184,8 @@ LRESULT CAboutDialog::OnPaint() {
     return 0;
 }
 
-// "Fennic " in the text colour, then " Pro 6.0 " in the face colour on black, the whole centred in the title area.
+// "Fennic " in the text colour, then " Pro 6.0 " (the product version) in the face colour on black, the whole
+// centred in the title area.
 void CAboutDialog::PaintTitle(HDC dc) {
     const RECT area = ChildClientRect(hWnd_, IDC_ABOUT_TITLE);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
