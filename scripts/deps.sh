@@ -5,7 +5,7 @@ set -euo pipefail
 native=(cmake g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev locales)
 cross=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-i686
        binutils-mingw-w64-x86-64 libwine-dev)
-runtime=(wine wine32:i386 wine64 xvfb xauth imagemagick)
+runtime=(wine wine32:i386 wine64 xvfb imagemagick)
 # The help file: its generator and checks (Debian's python3 with the chmlib binding), and the help compiler
 # built from the Free Pascal sources with the compiler, its units and patch.
 help=(python3 python3-chm fpc-source-3.2.2 fp-compiler-3.2.2 fp-units-rtl-3.2.2 fp-units-fcl-3.2.2 patch)

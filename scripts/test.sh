@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # The one test command: installs what is missing, builds the native, the 32-bit and the 64-bit Windows
-# configurations, and runs every test in each. Exits non-zero on any failure.
+# configurations, and runs every test in each. Exits non-zero on any failure, and prints the run's peak
+# memory last.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh || exit 1
+# The stages run again under a sampler that prints, at the end, the peak memory of all their processes
+# together (CI must stay under 4 GB).
+if [ -z "${KALVOR_MEASURED:-}" ]; then
+  KALVOR_MEASURED=1 exec python3 scripts/peak_memory.py bash scripts/test.sh "$@"
+fi
 
 jobs=$(nproc)
 status=0

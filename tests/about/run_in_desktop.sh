@@ -6,7 +6,9 @@ set -euo pipefail
 wine_sh=$1 arch=$2 prefix=$3 program=$4
 shift 4
 reg=$(mktemp --suffix=.reg)
-trap 'rm -f "$reg"' EXIT
+displayed=$(mktemp)
+xvfb=
+trap 'rm -f "$reg" "$displayed"; [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true' EXIT
 cat >"$reg" <<REG
 REGEDIT4
 
@@ -17,4 +19,17 @@ REGEDIT4
 "kalvor-about"="800x600"
 REG
 "$wine_sh" "$arch" "$prefix" regedit /S "Z:${reg//\//\\}"
-xvfb-run -a -s "-screen 0 800x600x24" "$wine_sh" "$arch" "$prefix" "$program" "$@"
+# Xvfb takes a free display number itself and writes it once it accepts clients, so that runs started
+# at the same moment never share a display (xvfb-run -a can hand two of them the same one).
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$displayed" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 300); do
+  [ -s "$displayed" ] && break
+  kill -0 "$xvfb" 2>/dev/null || break
+  sleep 0.1
+done
+display=$(head -n 1 "$displayed")
+[ -n "$display" ] || { echo "run_in_desktop.sh: Xvfb gave no display" >&2; exit 1; }
+status=0
+DISPLAY=":$display" "$wine_sh" "$arch" "$prefix" "$program" "$@" || status=$?
+exit $status
