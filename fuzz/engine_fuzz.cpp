@@ -1,12 +1,15 @@
 // Feeds arbitrary day numbers, doubles and 16-bit fields to every engine operation. The sanitizers
 // catch undefined behaviour for any input; for valid inputs the documented result ranges are checked.
+#include "engine/business_days.h"
 #include "engine/calendar.h"
 #include "engine/iso_weeks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -135,6 +138,55 @@ void CheckSerial(double serial, DayNumber day, ClockSeconds seconds) {
     }
 }
 
+// A step of n business days and the count back agree, or the range has fewer than |n| left; counts are
+// antisymmetric, add up over a split, and match a day-by-day count over a short span; the holidays of a
+// span ascend.
+void CheckBusinessDays(const BusinessCalendar& calendar, DayNumber day, DayNumber other, int32_t n) {
+    const DayNumber r = BusinessDayAfter(calendar, day, n);
+    if (n == 0) {
+        Require(r == day, "business step of 0");
+    } else if (n > 0) {
+        Require(r == NoDay ? BusinessDaysBetween(calendar, day + 1, LastValidDay) < n
+                           : r > day && IsBusinessDayIn(calendar, r) && BusinessDaysBetween(calendar, day + 1, r) == n,
+                "business step forwards");
+    } else {
+        Require(r == NoDay ? BusinessDaysBetween(calendar, FirstValidDay, day - 1) < -int64_t{n}
+                           : r < day && IsBusinessDayIn(calendar, r) &&
+                                 BusinessDaysBetween(calendar, r, day - 1) == -int64_t{n},
+                "business step backwards");
+    }
+
+    const DayNumber first = day < other ? day : other;
+    const DayNumber last = day < other ? other : day;
+    const int32_t count = BusinessDaysBetween(calendar, first, last);
+    Require(count >= 0 && count <= last - first + 1, "business days of a span");
+    Require(first == last || BusinessDaysBetween(calendar, last, first) == -count, "reversed business days");
+    Require(BusinessDaysBetween(calendar, day, day) == (IsBusinessDayIn(calendar, day) ? 1 : 0), "one business day");
+    if (last - first <= 800) {
+        int32_t byDay = 0;
+        for (DayNumber d = first; d <= last; ++d) {
+            byDay += IsBusinessDayIn(calendar, d) ? 1 : 0;
+        }
+        Require(byDay == count, "business days counted day by day");
+    }
+    const DayNumber middle = first + (last - first) / 2;
+    if (middle < last) {
+        Require(BusinessDaysBetween(calendar, first, middle) + BusinessDaysBetween(calendar, middle + 1, last) == count,
+                "business days of a split span");
+    }
+
+    HolidaysBetween holidays(calendar, last, first);
+    DayNumber previous = first - 1;
+    for (int i = 0; i < 1000; ++i) {
+        const DayNumber h = holidays.Next();
+        if (h == NoDay) {
+            break;
+        }
+        Require(h > previous && h <= last && IsHolidayIn(calendar, h), "holidays of a span");
+        previous = h;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -152,6 +204,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool full = input.ConsumeBool();
     const auto listEnd = input.ConsumeIntegral<int32_t>();
     const auto weekOfMonth = input.ConsumeIntegral<int32_t>();
+    const auto weekend = input.ConsumeIntegral<int32_t>();
+    const bool national = input.ConsumeBool();
+    const auto businessSteps = input.ConsumeIntegral<int32_t>();
     double bits;
     static_assert(sizeof bits == sizeof rawSerial);
     __builtin_memcpy(&bits, &rawSerial, sizeof bits);
@@ -185,6 +240,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)WeekdayAfter(day, weekday32);
     (void)WeekdayBefore(day, weekday32);
     (void)WeekdayRange(day, listEnd, weekday32);
+    (void)NationalHolidayOf(day);
+    (void)HolidayKindName(static_cast<HolidayKind>(small & 0xFF), static_cast<HolidayLanguage>(weekday32));
+    const BusinessCalendar plain{national, weekend, nullptr};
+    (void)BusinessDayAfter(plain, day, businessSteps);
+    (void)BusinessDaysBetween(plain, day, listEnd);
+    (void)HolidaysBetween(plain, day, listEnd).Next();
 
     // Valid inputs: the documented ranges. The day is folded into the valid range so most runs reach it.
     const DayNumber valid =
@@ -203,5 +264,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto isoWeekday = static_cast<int16_t>(static_cast<uint16_t>(civil.day) % 7 + 1);
     CheckIsoWeeks(valid, {isoYear, isoWeek, isoWeekday});
     CheckSerial(serial, valid, static_cast<ClockSeconds>(static_cast<uint32_t>(seconds) % 86400));
+
+    // Extra holidays around the day, so that steps and spans meet them, and now and then any day number.
+    std::vector<DayNumber> extraDays;
+    while (extraDays.size() < 64 && input.remaining_bytes() > 0) {
+        extraDays.push_back(input.ConsumeBool() ? input.ConsumeIntegral<int32_t>()
+                                                : valid + input.ConsumeIntegralInRange<int32_t>(-400, 400));
+    }
+    const ExtraHolidayList extra(extraDays);
+    const BusinessCalendar calendar{national, weekend, &extra};
+    const DayNumber other =
+        FirstValidDay + static_cast<DayNumber>(static_cast<uint32_t>(listEnd) %
+                                               static_cast<uint32_t>(LastValidDay - FirstValidDay + 1));
+    const DayNumber near = std::clamp(valid + static_cast<DayNumber>(static_cast<uint32_t>(listEnd) % 801) - 400,
+                                      FirstValidDay, LastValidDay);
+    CheckBusinessDays(calendar, valid, other, businessSteps);
+    CheckBusinessDays(calendar, valid, near, businessSteps % 2000);
+    CheckBusinessDays(plain, valid, near, businessSteps % 400);
     return 0;
 }
