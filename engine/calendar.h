@@ -82,6 +82,7 @@ DayNumber DayFromSerial(double serial);
 double SerialFromSeconds(ClockSeconds seconds);
 ClockSeconds SecondsFromSerial(double serial);
 double SerialFromDayAndSeconds(DayNumber day, ClockSeconds seconds);
+bool IsValidSerial(double serial);  // finite, with its date part in 0100-01-01..9999-12-31
 DayNumber MonthGridStart(DayNumber day, int16_t firstWeekday);
 PackedDate PackedFromCivil(CivilDate date);
 

@@ -51,4 +51,10 @@ double SerialFromDayAndSeconds(DayNumber day, ClockSeconds seconds) {
     return date >= 0 ? date + time : date - time;
 }
 
+bool IsValidSerial(double serial) {
+    // The date part truncates toward zero, so a whole day beyond either end is still valid; NaN fails
+    // both comparisons.
+    return serial > SerialFromDay(FirstValidDay) - 1.0 && serial < SerialFromDay(LastValidDay) + 1.0;
+}
+
 }  // namespace kalvor

@@ -8,15 +8,16 @@ HRESULT CQuorvel::Compare(VARIANT Date1, VARIANT Date2, qrvCompareConst* pVal) {
         return E_POINTER;
     }
     *pVal = static_cast<qrvCompareConst>(-1);
-    if (const HRESULT hr = CoerceDateArguments({&Date1, &Date2}); hr != S_OK) {
+    DateValue date1, date2;
+    if (const HRESULT hr = CoerceDateArguments({{Date1, date1}, {Date2, date2}}); hr != S_OK) {
         return hr;
     }
-    if (V_VT(&Date1) == VT_NULL || V_VT(&Date2) == VT_NULL) {
+    if (date1.IsNull() || date2.IsNull()) {
         return S_OK;
     }
     // Date and time at full precision: a fraction of a second makes two values differ.
-    const double first = V_DATE(&Date1);
-    const double second = V_DATE(&Date2);
+    const double first = date1.Serial();
+    const double second = date2.Serial();
     *pVal = first == second ? qrvEqual : first > second ? qrvGreater : qrvSmaller;
     return S_OK;
 }
@@ -26,22 +27,18 @@ HRESULT CQuorvel::Match(VARIANT Date1, VARIANT Date2, qrvDateMatchConst* pVal) {
         return E_POINTER;
     }
     *pVal = static_cast<qrvDateMatchConst>(-1);
-    DayNumber day1 = ValueDay;
-    ClockSeconds seconds1 = ValueSeconds;
-    HRESULT hr = CoerceDateArgument(Date1, &day1, &seconds1);
-    if (hr == S_OK) {
-        hr = CoerceDateArgument(Date2, nullptr, nullptr);
-    }
-    if (hr != S_OK) {
+    DateValue first, second;
+    if (const HRESULT hr = CoerceDateArguments({{Date1, first}, {Date2, second}}); hr != S_OK) {
         return hr;
     }
-    if (V_VT(&Date1) == VT_NULL || V_VT(&Date2) == VT_NULL) {
+    if (first.IsNull() || second.IsNull()) {
         return S_OK;
     }
-    const CivilDate date1 = CivilFromDay(day1);
-    const ClockTime time1 = ClockFromSeconds(seconds1);
-    const CivilDate date2 = CivilFromDay(DayFromSerial(V_DATE(&Date2)));
-    const ClockTime time2 = ClockFromSeconds(SecondsFromSerial(V_DATE(&Date2)));
+    const CivilDate date1 = CivilFromDay(first.Day());
+    const ClockTime time1 = ClockFromSeconds(first.Seconds());
+    // The second date is split from its serial, also when it stands for the object's value.
+    const CivilDate date2 = CivilFromDay(DayFromSerial(second.Serial()));
+    const ClockTime time2 = ClockFromSeconds(SecondsFromSerial(second.Serial()));
     int32_t matched = qrvNomatch;
     if (time1.second == time2.second) matched |= qrvSmatched;
     if (time1.minute == time2.minute) matched |= qrvNmatched;
@@ -59,16 +56,17 @@ HRESULT CQuorvel::InRange(VARIANT Date, VARIANT StartDate, VARIANT EndDate, VARI
         return E_POINTER;
     }
     *pVal = VARIANT_FALSE;
-    if (const HRESULT hr = CoerceDateArguments({&Date, &StartDate, &EndDate}); hr != S_OK) {
+    DateValue given, first, last;
+    if (const HRESULT hr = CoerceDateArguments({{Date, given}, {StartDate, first}, {EndDate, last}}); hr != S_OK) {
         return hr;
     }
-    if (V_VT(&Date) == VT_NULL || V_VT(&StartDate) == VT_NULL || V_VT(&EndDate) == VT_NULL) {
+    if (given.IsNull() || first.IsNull() || last.IsNull()) {
         return S_OK;
     }
     // Inclusive at both ends, in either order.
-    const double date = V_DATE(&Date);
-    const double start = V_DATE(&StartDate);
-    const double end = V_DATE(&EndDate);
+    const double date = given.Serial();
+    const double start = first.Serial();
+    const double end = last.Serial();
     if ((start <= date && date <= end) || (end <= date && date <= start)) {
         *pVal = VARIANT_TRUE;
     }

@@ -22,32 +22,32 @@ HRESULT Component(bool isNull, Result* pVal, Result nullAnswer, Compute compute)
 }  // namespace
 
 HRESULT CQuorvel::get_Day(short* pVal) {
-    return Component<short>(IsNull(), pVal, -1, [this] { return CivilFromDay(ValueDay).day; });
+    return Component<short>(IsNull(), pVal, -1, [this] { return CivilFromDay(Value.Day()).day; });
 }
 
 HRESULT CQuorvel::get_Century(short* pVal) {
     return Component<short>(IsNull(), pVal, -1, [this] {
-        const int32_t year = CivilFromDay(ValueDay).year;
+        const int32_t year = CivilFromDay(Value.Day()).year;
         return year / 100 + (year % 100 != 0 ? 1 : 0);
     });
 }
 
 HRESULT CQuorvel::get_Weekday(qrvWeekdayConst* pVal) {
-    return Component(IsNull(), pVal, static_cast<qrvWeekdayConst>(-1), [this] { return WeekdayOfDay(ValueDay); });
+    return Component(IsNull(), pVal, static_cast<qrvWeekdayConst>(-1), [this] { return WeekdayOfDay(Value.Day()); });
 }
 
 HRESULT CQuorvel::get_IsLeapYear(VARIANT_BOOL* pVal) {
     return Component<VARIANT_BOOL>(IsNull(), pVal, VARIANT_FALSE,
-                                   [this] { return IsLeapYearOfDay(ValueDay) ? VARIANT_TRUE : VARIANT_FALSE; });
+                                   [this] { return IsLeapYearOfDay(Value.Day()) ? VARIANT_TRUE : VARIANT_FALSE; });
 }
 
 HRESULT CQuorvel::get_JulianDate(LONG* pVal) {
-    return Component<LONG>(IsNull(), pVal, -1, [this] { return ValueDay; });
+    return Component<LONG>(IsNull(), pVal, -1, [this] { return Value.Day(); });
 }
 
 HRESULT CQuorvel::get_PosInMonth(qrvPosInMonthConst* pVal) {
     return Component(IsNull(), pVal, static_cast<qrvPosInMonthConst>(-1), [this] {
-        const int32_t position = (CivilFromDay(ValueDay).day - 1) / 10 + 1;
+        const int32_t position = (CivilFromDay(Value.Day()).day - 1) / 10 + 1;
         return position > 3 ? 3 : position;
     });
 }
@@ -61,32 +61,33 @@ HRESULT CQuorvel::get_MonthTable(short nIndex, short* pVal) {
         return QRV_E_INVALIDINDEX;
     }
     return Component<short>(IsNull(), pVal, -1, [this, nIndex] {
-        const DayNumber cell = wrap::Add(MonthGridStart(ValueDay, StartOfWeek), nIndex);
+        const DayNumber cell = wrap::Add(MonthGridStart(Value.Day(), StartOfWeek), nIndex);
         return IsValidDay(cell) ? CivilFromDay(cell).day : int16_t{-1};
     });
 }
 
 HRESULT CQuorvel::get_Hour(short* pVal) {
     return Component<short>(IsNull(), pVal, -1, [this] {
-        const int32_t hour = ClockFromSeconds(ValueSeconds).hour % 12;
+        const int32_t hour = ClockFromSeconds(Value.Seconds()).hour % 12;
         return hour == 0 && Hour12Mode == qrvHour0As12 ? 12 : hour;
     });
 }
 
 HRESULT CQuorvel::get_Hour24(short* pVal) {
     return Component<short>(IsNull(), pVal, -1, [this] {
-        return ValueSeconds == 0 && MidnightMode == qrvMidnightAs24 ? int16_t{24} : ClockFromSeconds(ValueSeconds).hour;
+        return Value.Seconds() == 0 && MidnightMode == qrvMidnightAs24 ? int16_t{24}
+                                                                       : ClockFromSeconds(Value.Seconds()).hour;
     });
 }
 
 HRESULT CQuorvel::get_AMPM(qrvAMPMConst* pVal) {
-    return Component(IsNull(), pVal, static_cast<qrvAMPMConst>(-1), [this] { return ValueSeconds / 43200; });
+    return Component(IsNull(), pVal, static_cast<qrvAMPMConst>(-1), [this] { return Value.Seconds() / 43200; });
 }
 
 HRESULT CQuorvel::get_Minute(short* pVal) {
-    return Component<short>(IsNull(), pVal, -1, [this] { return ClockFromSeconds(ValueSeconds).minute; });
+    return Component<short>(IsNull(), pVal, -1, [this] { return ClockFromSeconds(Value.Seconds()).minute; });
 }
 
 HRESULT CQuorvel::get_Second(short* pVal) {
-    return Component<short>(IsNull(), pVal, -1, [this] { return ClockFromSeconds(ValueSeconds).second; });
+    return Component<short>(IsNull(), pVal, -1, [this] { return ClockFromSeconds(Value.Seconds()).second; });
 }

@@ -32,11 +32,7 @@ VARIANT* ArrayVariable(DISPID dispIdMember, const DISPPARAMS* params) {
 }  // namespace
 
 CQuorvel::CQuorvel(QuorvelHost& host, IUnknown* outer) : host_(host), outer_(outer) {
-    ValueDay = TodayDayNumber();
-    ValueSeconds = NowSeconds();
-    VariantInit(&ValueVariant);
-    V_VT(&ValueVariant) = VT_DATE;
-    V_DATE(&ValueVariant) = SerialFromDayAndSeconds(ValueDay, ValueSeconds);
+    Value = DateValue::FromDayAndSeconds(TodayDayNumber(), NowSeconds());
     FirstMonth = 4;
     StartOfWeek = static_cast<int16_t>(LocaleFirstWeekday());
     WeekPattern = 0;

@@ -23,8 +23,9 @@ void Preset(VARIANT& result) { V_VT(&result) = VT_NULL; }
 }  // namespace
 
 template <typename Result>
-bool CQuorvel::OpenPeriodMethod(VARIANT& date, qrvYearTypeConst yearType, int32_t selector, int32_t selectorMax,
-                                Result* result, bool resultOptional, DayNumber& day, HRESULT& hr) const {
+bool CQuorvel::OpenPeriodMethod(const VARIANT& argument, qrvYearTypeConst yearType, int32_t selector,
+                                int32_t selectorMax, Result* result, bool resultOptional, DateValue& date,
+                                HRESULT& hr) const {
     if (!result && !resultOptional) {
         hr = E_POINTER;
         return false;
@@ -32,8 +33,7 @@ bool CQuorvel::OpenPeriodMethod(VARIANT& date, qrvYearTypeConst yearType, int32_
     if (result) {
         Preset(*result);
     }
-    day = ValueDay;
-    hr = CoerceDateArgument(date, &day, nullptr);
+    hr = CoerceDateArgument(argument, date);
     if (hr != S_OK) {
         return false;
     }
@@ -42,36 +42,36 @@ bool CQuorvel::OpenPeriodMethod(VARIANT& date, qrvYearTypeConst yearType, int32_
         hr = QRV_E_INVALIDVALUE;
         return false;
     }
-    return V_VT(&date) != VT_NULL && result != nullptr;
+    return !date.IsNull() && result != nullptr;
 }
 
 HRESULT CQuorvel::DayInfo(VARIANT Date, qrvYearTypeConst YearType, qrvTypeInfoConst TypeInfo, short* pVal) {
-    DayNumber day;
+    DateValue date;
     HRESULT hr;
-    if (!OpenPeriodMethod(Date, YearType, TypeInfo, InfoMonth, pVal, true, day, hr)) {
+    if (!OpenPeriodMethod(Date, YearType, TypeInfo, InfoMonth, pVal, true, date, hr)) {
         return hr;
     }
-    *pVal = DayInPeriod(day, static_cast<int16_t>(TypeInfo), FirstMonthOf(YearType));
+    *pVal = DayInPeriod(date.Day(), static_cast<int16_t>(TypeInfo), FirstMonthOf(YearType));
     return S_OK;
 }
 
 HRESULT CQuorvel::WeekInfo(VARIANT Date, qrvYearTypeConst YearType, qrvTypeInfoConst TypeInfo, short* pVal) {
-    DayNumber day;
+    DateValue date;
     HRESULT hr;
-    if (!OpenPeriodMethod(Date, YearType, TypeInfo, InfoMonth, pVal, false, day, hr)) {
+    if (!OpenPeriodMethod(Date, YearType, TypeInfo, InfoMonth, pVal, false, date, hr)) {
         return hr;
     }
-    *pVal = WeekInPeriod(day, static_cast<int16_t>(TypeInfo), FirstMonthOf(YearType), WeekStart());
+    *pVal = WeekInPeriod(date.Day(), static_cast<int16_t>(TypeInfo), FirstMonthOf(YearType), WeekStart());
     return S_OK;
 }
 
 HRESULT CQuorvel::TotalDays(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsConst Periods, short* pVal) {
-    DayNumber day;
+    DateValue date;
     HRESULT hr;
-    if (!OpenPeriodMethod(Date, YearType, Periods, PeriodMonth, pVal, true, day, hr)) {
+    if (!OpenPeriodMethod(Date, YearType, Periods, PeriodMonth, pVal, true, date, hr)) {
         return hr;
     }
-    const DayBounds bounds = PeriodBounds(day, static_cast<int16_t>(Periods), FirstMonthOf(YearType));
+    const DayBounds bounds = PeriodBounds(date.Day(), static_cast<int16_t>(Periods), FirstMonthOf(YearType));
     if (bounds.first != NoDay && bounds.last != NoDay) {
         *pVal = wrap::Low16(wrap::Add(wrap::Sub(bounds.last, bounds.first), 1));
     }
@@ -80,25 +80,25 @@ HRESULT CQuorvel::TotalDays(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsC
 
 HRESULT CQuorvel::TotalWeeks(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsConst Periods,
                              VARIANT_BOOL FullWeeksOnly, short* pVal) {
-    DayNumber day;
+    DateValue date;
     HRESULT hr;
-    if (!OpenPeriodMethod(Date, YearType, Periods, PeriodMonth, pVal, false, day, hr)) {
+    if (!OpenPeriodMethod(Date, YearType, Periods, PeriodMonth, pVal, false, date, hr)) {
         return hr;
     }
     // Only full-week counting knows partial weeks to leave out.
     const bool fullOnly = WeekPattern == qrvFullWeek && FullWeeksOnly != VARIANT_FALSE;
-    *pVal = WeeksInPeriod(day, static_cast<int16_t>(Periods), FirstMonthOf(YearType), WeekStart(), fullOnly);
+    *pVal = WeeksInPeriod(date.Day(), static_cast<int16_t>(Periods), FirstMonthOf(YearType), WeekStart(), fullOnly);
     return S_OK;
 }
 
-HRESULT CQuorvel::BoundOfPeriod(VARIANT& date, qrvYearTypeConst yearType, qrvPeriodsConst periods, VARIANT* pDate,
-                                bool last) const {
-    DayNumber day;
+HRESULT CQuorvel::BoundOfPeriod(const VARIANT& argument, qrvYearTypeConst yearType, qrvPeriodsConst periods,
+                                VARIANT* pDate, bool last) const {
+    DateValue date;
     HRESULT hr;
-    if (!OpenPeriodMethod(date, yearType, periods, PeriodMonth, pDate, false, day, hr)) {
+    if (!OpenPeriodMethod(argument, yearType, periods, PeriodMonth, pDate, false, date, hr)) {
         return hr;
     }
-    const DayBounds bounds = PeriodBounds(day, static_cast<int16_t>(periods), FirstMonthOf(yearType));
+    const DayBounds bounds = PeriodBounds(date.Day(), static_cast<int16_t>(periods), FirstMonthOf(yearType));
     const DayNumber bound = last ? bounds.last : bounds.first;
     if (bound != NoDay) {
         DateVariantFromDay(*pDate, bound);
@@ -116,12 +116,12 @@ HRESULT CQuorvel::EndDate(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsCon
 
 HRESULT CQuorvel::PickDate(VARIANT Date, short nthDay, qrvYearTypeConst YearType, qrvPeriodsConst Periods,
                            VARIANT* pDate) {
-    DayNumber day;
+    DateValue date;
     HRESULT hr;
-    if (!OpenPeriodMethod(Date, YearType, Periods, PeriodMonth, pDate, false, day, hr)) {
+    if (!OpenPeriodMethod(Date, YearType, Periods, PeriodMonth, pDate, false, date, hr)) {
         return hr;
     }
-    const DayBounds bounds = PeriodBounds(day, static_cast<int16_t>(Periods), FirstMonthOf(YearType));
+    const DayBounds bounds = PeriodBounds(date.Day(), static_cast<int16_t>(Periods), FirstMonthOf(YearType));
     const int32_t n = nthDay;
     // The unclamped day must exist, so a day beyond 9999-12-31 (or the day before 0100-01-01 for n = 0)
     // gives NULL even where the clamp below would have found one.

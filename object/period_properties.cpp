@@ -5,7 +5,7 @@
 using namespace kalvor;
 
 int16_t CQuorvel::PeriodOfValue(PeriodKind kind, int16_t fm) const {
-    return IsNull() ? int16_t{-1} : PeriodOfDay(ValueDay, kind, fm);
+    return IsNull() ? int16_t{-1} : PeriodOfDay(Value.Day(), kind, fm);
 }
 
 HRESULT CQuorvel::get_Year(short* pVal) { return StoreWidened(PeriodOfValue(PeriodKind::Year, 1), pVal); }

@@ -5,6 +5,7 @@
 #include "com/owners.h"
 #include "engine/calendar.h"
 #include "iquorvel.h"
+#include "object/date_value.h"
 #include "object/quorvel_host.h"
 
 #include <windows.h>
@@ -126,16 +127,20 @@ public:
     HRESULT STDMETHODCALLTYPE AboutBox() override;
 
 private:
-    // Accepts a date argument: VT_NULL stays, VT_ERROR (omitted) becomes the object's value with the
-    // outputs untouched, anything else converts to VT_DATE or fails with QRV_E_INVALIDVALUE.
-    // The argument is the member's own copy and is overwritten without being cleared: what it held
-    // still belongs to the caller.
-    HRESULT CoerceDateArgument(VARIANT& v, kalvor::DayNumber* dayOut, kalvor::ClockSeconds* secondsOut) const;
+    // Accepts a date argument without writing to it: VT_NULL gives NULL, VT_ERROR (omitted) the object's
+    // value, anything else converts to a date or fails with QRV_E_INVALIDVALUE. A converted date outside
+    // 0100-01-01..9999-12-31 fails too; one that arrives as VT_DATE is taken as it is.
+    HRESULT CoerceDateArgument(const VARIANT& argument, DateValue& date) const;
+    struct DateArgument {
+        const VARIANT& argument;
+        DateValue& date;
+    };
     // Coerces each argument in order and stops at the first that fails.
-    HRESULT CoerceDateArguments(std::initializer_list<VARIANT*> dates) const;
+    HRESULT CoerceDateArguments(std::initializer_list<DateArgument> arguments) const;
     static void DateVariantFromDay(VARIANT& v, kalvor::DayNumber day);
+    HRESULT PutNullThroughValue();
 
-    bool IsNull() const { return V_VT(&ValueVariant) == VT_NULL; }
+    bool IsNull() const { return Value.IsNull(); }
     int16_t PeriodOfValue(kalvor::PeriodKind kind, int16_t fm) const;
     int16_t FirstMonthOf(qrvYearTypeConst yearType) const;
     int16_t WeekStart() const;
@@ -144,11 +149,11 @@ private:
     // method goes on with day; false when it returns hr. A null result is E_POINTER unless it is optional,
     // when only the arguments are checked.
     template <typename Result>
-    bool OpenPeriodMethod(VARIANT& date, qrvYearTypeConst yearType, int32_t selector, int32_t selectorMax,
-                          Result* result, bool resultOptional, kalvor::DayNumber& day, HRESULT& hr) const;
-    HRESULT BoundOfPeriod(VARIANT& date, qrvYearTypeConst yearType, qrvPeriodsConst periods, VARIANT* pDate,
+    bool OpenPeriodMethod(const VARIANT& argument, qrvYearTypeConst yearType, int32_t selector, int32_t selectorMax,
+                          Result* result, bool resultOptional, DateValue& date, HRESULT& hr) const;
+    HRESULT BoundOfPeriod(const VARIANT& argument, qrvYearTypeConst yearType, qrvPeriodsConst periods, VARIANT* pDate,
                           bool last) const;
-    HRESULT StepToWeekday(VARIANT& date, qrvWeekdayConst weekday, VARIANT* pDate, bool forward) const;
+    HRESULT StepToWeekday(const VARIANT& argument, qrvWeekdayConst weekday, VARIANT* pDate, bool forward) const;
 
     // The type information that drives this object's late-bound calls, fetched on the first one.
     HRESULT DispatchTypeInfo(LCID lcid, ITypeInfo*& info);
@@ -159,9 +164,7 @@ private:
     const CMemberNames* memberNames_ = nullptr;  // the host's, alive as long as this object
     ULONG refs_ = 1;
 
-    kalvor::DayNumber ValueDay;
-    kalvor::ClockSeconds ValueSeconds;
-    VARIANT ValueVariant;
+    DateValue Value;
     int16_t FirstMonth;
     int16_t StartOfWeek;
     int16_t WeekPattern;

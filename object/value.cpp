@@ -9,44 +9,65 @@ namespace {
 
 // Script engines pass variables by reference (VT_BYREF | VT_VARIANT). A reference to NULL or to an
 // omitted argument stands for what it refers to; a reference to anything else converts through it.
-void ReadThroughReference(VARIANT& v) {
+const VARIANT& ThroughReference(const VARIANT& v) {
     if (V_VT(&v) == (VT_BYREF | VT_VARIANT) && V_VARIANTREF(&v)) {
         const VARIANT& target = *V_VARIANTREF(&v);
         if (V_VT(&target) == VT_NULL || V_VT(&target) == VT_ERROR) {
-            v = target;  // neither owns memory
+            return target;
         }
     }
+    return v;
+}
+
+// Converts without writing to the source, which may be the caller's own VARIANT: on x64 an argument
+// passed by value is a pointer to the caller's copy, and the caller clears that copy afterwards.
+// (The platform declares the source without const but only reads it.)
+HRESULT ChangeType(VARIANT& destination, const VARIANT& source, VARTYPE type) {
+    return VariantChangeType(&destination, const_cast<VARIANT*>(&source), 0, type);
+}
+
+// A date given as a date, itself or through a reference, is taken as it is; whatever the platform
+// converts into a date must be one of 0100-01-01..9999-12-31, since its decimal, currency and NaN
+// conversions check no range.
+bool ArrivesAsDate(const VARIANT& v) {
+    VARTYPE type = V_VT(&v);
+    if (type == (VT_BYREF | VT_VARIANT) && V_VARIANTREF(&v)) {
+        type = V_VT(V_VARIANTREF(&v));
+    }
+    return type == VT_DATE || type == (VT_BYREF | VT_DATE);
+}
+
+HRESULT AcceptDate(const VARIANT& given, double serial, DateValue& date) {
+    if (!ArrivesAsDate(given) && !IsValidSerial(serial)) {
+        return QRV_E_INVALIDVALUE;
+    }
+    date = DateValue::FromSerial(serial);
+    return S_OK;
 }
 
 }  // namespace
 
-HRESULT CQuorvel::CoerceDateArgument(VARIANT& v, DayNumber* dayOut, ClockSeconds* secondsOut) const {
-    ReadThroughReference(v);
-    if (V_VT(&v) == VT_NULL) {
+HRESULT CQuorvel::CoerceDateArgument(const VARIANT& argument, DateValue& date) const {
+    const VARIANT& given = ThroughReference(argument);
+    if (V_VT(&given) == VT_NULL) {
+        date = DateValue();
         return S_OK;
     }
-    if (V_VT(&v) == VT_ERROR) {
-        v = ValueVariant;
+    if (V_VT(&given) == VT_ERROR) {
+        date = Value;
         return S_OK;
     }
     VARIANT t;
     VariantInit(&t);
-    if (VariantChangeType(&t, &v, 0, VT_DATE) != S_OK) {
+    if (ChangeType(t, given, VT_DATE) != S_OK) {
         return QRV_E_INVALIDVALUE;
     }
-    v = t;
-    if (dayOut) {
-        *dayOut = DayFromSerial(V_DATE(&v));
-    }
-    if (secondsOut) {
-        *secondsOut = SecondsFromSerial(V_DATE(&v));
-    }
-    return S_OK;
+    return AcceptDate(given, V_DATE(&t), date);
 }
 
-HRESULT CQuorvel::CoerceDateArguments(std::initializer_list<VARIANT*> dates) const {
-    for (VARIANT* date : dates) {
-        const HRESULT hr = CoerceDateArgument(*date, nullptr, nullptr);
+HRESULT CQuorvel::CoerceDateArguments(std::initializer_list<DateArgument> arguments) const {
+    for (const DateArgument& each : arguments) {
+        const HRESULT hr = CoerceDateArgument(each.argument, each.date);
         if (hr != S_OK) {
             return hr;
         }
@@ -63,64 +84,58 @@ HRESULT CQuorvel::get_Value(VARIANT* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
-    *pVal = ValueVariant;
+    *pVal = Value.Variant();
     return S_OK;
 }
 
 HRESULT CQuorvel::put_Value(VARIANT newVal) {
-    ReadThroughReference(newVal);
+    const VARIANT& given = ThroughReference(newVal);
+    if (V_VT(&given) == VT_NULL) {
+        Value = DateValue();
+        return S_OK;
+    }
     VARIANT t;
     VariantInit(&t);
-    if (V_VT(&newVal) == VT_NULL) {
-        t = newVal;
-    } else if (VariantChangeType(&t, &newVal, 0, VT_DATE) != S_OK) {
+    if (ChangeType(t, given, VT_DATE) != S_OK) {
         // A text holding a plain number converts to an integer but not to a date: take it as days.
-        if (VariantChangeType(&t, &newVal, 0, VT_I4) != S_OK) {
+        if (ChangeType(t, given, VT_I4) != S_OK) {
             return QRV_E_INVALIDVALUE;
         }
         VariantChangeType(&t, &t, 0, VT_DATE);
     }
-    if (V_VT(&t) == VT_NULL) {
-        ValueVariant = t;
-        ValueDay = NullDay;
-        ValueSeconds = NullSeconds;
-        return S_OK;
-    }
     if (V_VT(&t) != VT_DATE) {
         return QRV_E_INVALIDVALUE;
     }
-    ValueVariant = t;
-    ValueDay = DayFromSerial(V_DATE(&t));
-    ValueSeconds = SecondsFromSerial(V_DATE(&t));
-    return S_OK;
+    return AcceptDate(given, V_DATE(&t), Value);
 }
 
 HRESULT CQuorvel::get_DateSerial(VARIANT* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
-    if (IsNull()) {
-        *pVal = ValueVariant;
-    } else {
-        VariantInit(pVal);
-        DateVariantFromDay(*pVal, ValueDay);
+    *pVal = Value.Variant();
+    if (!Value.IsNull()) {
+        DateVariantFromDay(*pVal, Value.Day());
     }
     return S_OK;
 }
 
+// A NULL argument goes through the interface, so that whatever implements Value decides what NULL means.
+HRESULT CQuorvel::PutNullThroughValue() {
+    VARIANT null = DateValue().Variant();
+    return static_cast<IQuorvel*>(this)->put_Value(null);
+}
+
 HRESULT CQuorvel::put_DateSerial(VARIANT newVal) {
-    if (const HRESULT hr = CoerceDateArgument(newVal, &ValueDay, nullptr); hr != S_OK) {
+    DateValue date;
+    if (const HRESULT hr = CoerceDateArgument(newVal, date); hr != S_OK) {
         return hr;
     }
-    if (V_VT(&newVal) == VT_NULL) {
-        // Through the interface, so that whatever implements Value decides what NULL means.
-        return static_cast<IQuorvel*>(this)->put_Value(newVal);
+    if (date.IsNull()) {
+        return PutNullThroughValue();
     }
-    if (ValueSeconds == NullSeconds) {
-        ValueSeconds = 0;
-    }
-    V_VT(&ValueVariant) = VT_DATE;
-    V_DATE(&ValueVariant) = SerialFromDayAndSeconds(ValueDay, ValueSeconds);
+    const ClockSeconds seconds = Value.Seconds();
+    Value = DateValue::FromDayAndSeconds(date.Day(), seconds == NullSeconds ? 0 : seconds);
     return S_OK;
 }
 
@@ -128,28 +143,23 @@ HRESULT CQuorvel::get_TimeSerial(VARIANT* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
-    if (IsNull()) {
-        *pVal = ValueVariant;
-    } else {
-        VariantInit(pVal);
-        V_VT(pVal) = VT_DATE;
-        V_DATE(pVal) = SerialFromSeconds(ValueSeconds);
+    *pVal = Value.Variant();
+    if (!Value.IsNull()) {
+        V_DATE(pVal) = SerialFromSeconds(Value.Seconds());
     }
     return S_OK;
 }
 
 HRESULT CQuorvel::put_TimeSerial(VARIANT newVal) {
-    if (const HRESULT hr = CoerceDateArgument(newVal, nullptr, &ValueSeconds); hr != S_OK) {
+    DateValue time;
+    if (const HRESULT hr = CoerceDateArgument(newVal, time); hr != S_OK) {
         return hr;
     }
-    if (V_VT(&newVal) == VT_NULL) {
-        return static_cast<IQuorvel*>(this)->put_Value(newVal);
+    if (time.IsNull()) {
+        return PutNullThroughValue();
     }
-    if (ValueDay == NullDay) {
-        ValueDay = DayFromSerial(0.0);
-    }
-    V_VT(&ValueVariant) = VT_DATE;
-    V_DATE(&ValueVariant) = SerialFromDayAndSeconds(ValueDay, ValueSeconds);
+    const DayNumber day = Value.Day();
+    Value = DateValue::FromDayAndSeconds(day == NullDay ? DayFromSerial(0.0) : day, time.Seconds());
     return S_OK;
 }
 
@@ -157,7 +167,7 @@ HRESULT CQuorvel::get_ValueIsNull(VARIANT_BOOL* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
-    *pVal = IsNull() ? VARIANT_TRUE : VARIANT_FALSE;
+    *pVal = Value.IsNull() ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 

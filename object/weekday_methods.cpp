@@ -6,22 +6,23 @@
 
 using namespace kalvor;
 
-HRESULT CQuorvel::StepToWeekday(VARIANT& date, qrvWeekdayConst weekday, VARIANT* pDate, bool forward) const {
+HRESULT CQuorvel::StepToWeekday(const VARIANT& argument, qrvWeekdayConst weekday, VARIANT* pDate, bool forward) const {
     if (!pDate) {
         return E_POINTER;
     }
     V_VT(pDate) = VT_NULL;
-    DayNumber day = ValueDay;
-    if (const HRESULT hr = CoerceDateArgument(date, &day, nullptr); hr != S_OK) {
+    DateValue date;
+    if (const HRESULT hr = CoerceDateArgument(argument, date); hr != S_OK) {
         return hr;
     }
     const int32_t wanted = weekday;
     if (wanted < 1 || wanted > 7) {
         return QRV_E_INVALIDVALUE;
     }
-    if (V_VT(&date) == VT_NULL) {
+    if (date.IsNull()) {
         return S_OK;
     }
+    const DayNumber day = date.Day();
     const DayNumber found = forward ? WeekdayAfter(day, wanted) : WeekdayBefore(day, wanted);
     if (found != NoDay) {
         DateVariantFromDay(*pDate, found);
@@ -42,18 +43,19 @@ HRESULT CQuorvel::SinceMidnight(VARIANT Time, qrvSinceMidnightConst Option, LONG
         return E_POINTER;
     }
     *pVal = -1;
-    ClockSeconds seconds = ValueSeconds;
-    if (const HRESULT hr = CoerceDateArgument(Time, nullptr, &seconds); hr != S_OK) {
+    DateValue time;
+    if (const HRESULT hr = CoerceDateArgument(Time, time); hr != S_OK) {
         return hr;
     }
     const int32_t option = Option;
     if (option < 0 || option > 1) {
         return QRV_E_INVALIDVALUE;
     }
-    if (V_VT(&Time) == VT_NULL) {
+    if (time.IsNull()) {
         return S_OK;
     }
     // Whole minutes: a partial minute is dropped.
+    const ClockSeconds seconds = time.Seconds();
     *pVal = option == qrvMinute ? seconds / 60 : seconds;
     return S_OK;
 }
@@ -88,18 +90,19 @@ HRESULT CQuorvel::EnumWeekdays(VARIANT StartDate, VARIANT EndDate, VARIANT* Arra
     if (!Array || !Count) {
         return E_POINTER;
     }
-    if (const HRESULT hr = CoerceDateArguments({&StartDate, &EndDate}); hr != S_OK) {
+    DateValue start, end;
+    if (const HRESULT hr = CoerceDateArguments({{StartDate, start}, {EndDate, end}}); hr != S_OK) {
         return hr;
     }
     const int32_t weekday = Weekday;
     if (weekday < 1 || weekday > 7) {
         return QRV_E_INVALIDVALUE;
     }
-    if (V_VT(&StartDate) == VT_NULL || V_VT(&EndDate) == VT_NULL) {
+    if (start.IsNull() || end.IsNull()) {
         return S_OK;
     }
-    double lo = V_DATE(&StartDate);
-    double hi = V_DATE(&EndDate);
+    double lo = start.Serial();
+    double hi = end.Serial();
     if (hi < lo) {
         std::swap(lo, hi);
     }

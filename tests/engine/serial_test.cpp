@@ -1,5 +1,7 @@
 #include "engine/calendar.h"
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace kalvor {
@@ -46,6 +48,28 @@ TEST(Serial, JoinsDaysAndSeconds) {
     for (ClockSeconds s = 0; s < 86400; ++s) {
         const double f = SerialFromSeconds(s);
         ASSERT_TRUE(f >= 0.0 && f < 1.0) << s;
+    }
+}
+
+TEST(Serial, ValidSerialsAreFiniteDatesOf0100To9999) {
+    static const struct {
+        double serial;
+        bool valid;
+    } cases[] = {
+        {0.0, true},
+        {-657434.0, true},
+        {-657434.999, true},  // 0100-01-01 near midnight: the date part truncates toward zero
+        {-657435.0, false},
+        {2958465.999, true},
+        {2958466.0, false},
+        {1e20, false},  // a 64-bit truncation would have wrapped to the epoch
+        {-1e300, false},
+        {std::numeric_limits<double>::quiet_NaN(), false},
+        {std::numeric_limits<double>::infinity(), false},
+        {-std::numeric_limits<double>::infinity(), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsValidSerial(c.serial), c.valid) << c.serial;
     }
 }
 

@@ -2,8 +2,10 @@
 // numbers, null result pointers, and the VARIANT types real clients send.
 #include "tests/object/object_fixture.h"
 
+#include <cstdint>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -301,6 +303,109 @@ TEST_F(ObjectTest, ArgumentsOfTheTypesClientsSend) {
     }
     EXPECT_STREQ(V_BSTR(&local.v), localText) << "the caller's string is not freed or changed";
     EXPECT_EQ(referenced, 37756.5);
+}
+
+// The platform's decimal, currency and 64-bit conversions check no range, and NaN converts to NaN: such a
+// value is no date for any date input, which leaves the state as it was. The same types in range are dates.
+TEST_F(ObjectTest, ConvertedValuesOutsideTheValidRangeAreRefusedEverywhere) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        VARIANT arg;
+    } refused[] = {
+        {"decimal 1e20", DecimalArg(1e20)},
+        {"decimal -1e20", DecimalArg(-1e20)},
+        {"decimal 2958466 (10000-01-01)", DecimalArg(2958466.0)},
+        {"decimal -657435 (0099-12-31)", DecimalArg(-657435.0)},
+        {"largest currency", CurrencyArg(std::numeric_limits<LONGLONG>::max())},
+        {"smallest currency", CurrencyArg(std::numeric_limits<LONGLONG>::min())},
+        {"currency 2958466", CurrencyArg(29584660000LL)},
+        {"largest VT_I8", I8Arg(std::numeric_limits<LONGLONG>::max())},
+        {"VT_I8 -657435", I8Arg(-657435)},
+        {"largest VT_UI8", UI8Arg(std::numeric_limits<ULONGLONG>::max())},
+        {"VT_UI8 2958466", UI8Arg(2958466)},
+        {"NaN", R8Arg(nan)},
+        {"+Inf", R8Arg(infinity)},
+        {"-Inf", R8Arg(-infinity)},
+        {"VT_R4 NaN",
+         [] {
+             VARIANT v = R8Arg(0);
+             V_VT(&v) = VT_R4;
+             V_R4(&v) = std::numeric_limits<float>::quiet_NaN();
+             return v;
+         }()},
+    };
+    const wchar_t* const refusedTexts[] = {L"1e20", L"-1e20", L"99999999999999999999", L"NaN", L"Infinity"};
+    const struct {
+        const char* name;
+        VARIANT arg;
+        double serial;
+    } accepted[] = {
+        {"decimal", DecimalArg(37756.5), 37756.5},
+        {"decimal at 9999-12-31 noon", DecimalArg(2958465.5), 2958465.5},
+        {"decimal at 0100-01-01 noon", DecimalArg(-657434.5), -657434.5},
+        {"currency", CurrencyArg(377565000LL), 37756.5},
+        {"VT_I8", I8Arg(37756), 37756.0},
+        {"VT_UI8", UI8Arg(2958465), 2958465.0},
+    };
+
+    const double before = Serial(2023, 3, 15, 10, 30);
+    auto expectRefusedEverywhere = [&](const VARIANT& arg, const std::string& name) {
+        SCOPED_TRACE(name);
+        for (auto put : {&IQuorvel::put_Value, &IQuorvel::put_DateSerial, &IQuorvel::put_TimeSerial}) {
+            SetValue(before);
+            EXPECT_EQ((q->*put)(arg), QRV_E_INVALIDVALUE);
+            EXPECT_EQ(ValueSerial(), before) << "the value stays";
+        }
+        SetValue(before);
+        for (const MethodCase& method : Methods()) {
+            for (int position = 0; position < method.dateCount; ++position) {
+                std::vector<VARIANT> dates;
+                for (int i = 0; i < method.dateCount; ++i) {
+                    dates.push_back(i == position ? arg : DateArg(Dates[i]));
+                }
+                std::string out;
+                EXPECT_EQ(method.call(q, dates.data(), false, out), QRV_E_INVALIDVALUE)
+                    << method.name << " date argument " << position;
+                EXPECT_EQ(out, method.preset) << method.name << " date argument " << position;
+            }
+        }
+    };
+    for (const auto& row : refused) {
+        expectRefusedEverywhere(row.arg, row.name);
+    }
+    for (const wchar_t* text : refusedTexts) {
+        TextArg arg(text);
+        expectRefusedEverywhere(arg.v, "text " + std::string(text, text + wcslen(text)));
+    }
+
+    for (const auto& row : accepted) {
+        SCOPED_TRACE(row.name);
+        SetValue(before);
+        EXPECT_EQ(q->put_Value(row.arg), S_OK);
+        EXPECT_EQ(ValueSerial(), row.serial);
+        for (const MethodCase& method : Methods()) {
+            std::vector<VARIANT> dates(method.dateCount, DateArg(row.serial));
+            std::string expected, out;
+            ASSERT_EQ(method.call(q, dates.data(), false, expected), S_OK) << method.name;
+            dates[0] = row.arg;
+            EXPECT_EQ(method.call(q, dates.data(), false, out), S_OK) << method.name;
+            EXPECT_EQ(out, expected) << method.name;
+        }
+    }
+
+    // A date that arrives as a date is taken as it is, in range or not, also through a reference.
+    SetValue(before);
+    EXPECT_EQ(q->put_TimeSerial(DateArg(3e6 + 0.5)), S_OK);
+    EXPECT_EQ(ValueSerial(), Serial(2023, 3, 15, 12, 0));
+    VARIANT farOff = DateArg(1e7);
+    EXPECT_EQ(q->put_Value(RefArg(&farOff)), S_OK);
+    EXPECT_EQ(ValueSerial(), 1e7);
+    EXPECT_EQ(q->put_Value(DateArg(nan)), S_OK);
+    VARIANT_BOOL isNull = VARIANT_TRUE;
+    EXPECT_EQ(q->get_ValueIsNull(&isNull), S_OK);
+    EXPECT_EQ(isNull, VARIANT_FALSE);
 }
 
 }  // namespace

@@ -193,9 +193,38 @@ struct Counted : IUnknown {
     ULONG refs = 1;
 };
 
-// A script site that offers the object as the global item "o" and keeps the last script error.
+// A client's own date object: its default property gives 2020-12-31. It counts the references it is given.
+struct DateObject : IDispatch {
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ? this : nullptr;
+        if (!*ppv) return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
+    STDMETHODIMP_(ULONG) Release() override { return --refs; }
+    STDMETHODIMP GetTypeInfoCount(UINT* count) override {
+        *count = 0;
+        return S_OK;
+    }
+    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
+        *info = nullptr;
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
+        if (id != DISPID_VALUE || !result) return DISP_E_MEMBERNOTFOUND;
+        *result = DateArg(44196.0);
+        return S_OK;
+    }
+    ULONG refs = 1;
+};
+
+// A script site that offers the object as the global item "o", and a client's date object as
+// "clientDate" when there is one, and keeps the script errors.
 struct ScriptSite : IActiveScriptSite {
-    explicit ScriptSite(IDispatch* object) : object_(object) {}
+    explicit ScriptSite(IDispatch* object, IDispatch* clientDate = nullptr)
+        : object_(object), clientDate_(clientDate) {}
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IActiveScriptSite) ? this : nullptr;
         return *ppv ? S_OK : E_NOINTERFACE;
@@ -206,13 +235,17 @@ struct ScriptSite : IActiveScriptSite {
     STDMETHODIMP GetItemInfo(LPCOLESTR name, DWORD mask, IUnknown** item, ITypeInfo** typeInfo) override {
         if (item) *item = nullptr;
         if (typeInfo) *typeInfo = nullptr;
-        if (lstrcmpiW(name, L"o") != 0) return TYPE_E_ELEMENTNOTFOUND;
+        IDispatch* found = lstrcmpiW(name, L"o") == 0                           ? object_
+                           : clientDate_ && lstrcmpiW(name, L"clientDate") == 0 ? clientDate_
+                                                                                : nullptr;
+        if (!found) return TYPE_E_ELEMENTNOTFOUND;
         if ((mask & SCRIPTINFO_IUNKNOWN) && item) {
-            object_->AddRef();
-            *item = object_;
+            found->AddRef();
+            *item = found;
         }
         return S_OK;
     }
+    bool HasClientDate() const { return clientDate_ != nullptr; }
     STDMETHODIMP GetDocVersionString(BSTR*) override { return E_NOTIMPL; }
     STDMETHODIMP OnScriptTerminate(const VARIANT*, const EXCEPINFO*) override { return S_OK; }
     STDMETHODIMP OnStateChange(SCRIPTSTATE) override { return S_OK; }
@@ -229,6 +262,37 @@ struct ScriptSite : IActiveScriptSite {
 
 private:
     IDispatch* object_;
+    IDispatch* clientDate_;
+};
+
+// A script engine of `language` ("VBScript", "JScript") started on `site` with its items added.
+struct Script {
+    HRESULT Start(const wchar_t* language, ScriptSite& site) {
+        CLSID engineClass{};
+        HRESULT hr = CLSIDFromProgID(language, &engineClass);
+        if (SUCCEEDED(hr))
+            hr =
+                CoCreateInstance(engineClass, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IActiveScript), engine.PutVoid());
+        if (SUCCEEDED(hr)) hr = engine->QueryInterface(__uuidof(IActiveScriptParse), parser.PutVoid());
+        if (SUCCEEDED(hr)) hr = engine->SetScriptSite(&site);
+        if (SUCCEEDED(hr)) hr = parser->InitNew();
+        if (SUCCEEDED(hr)) hr = engine->AddNamedItem(L"o", SCRIPTITEM_ISVISIBLE);
+        if (SUCCEEDED(hr) && site.HasClientDate()) hr = engine->AddNamedItem(L"clientDate", SCRIPTITEM_ISVISIBLE);
+        if (SUCCEEDED(hr)) hr = engine->SetScriptState(SCRIPTSTATE_STARTED);
+        return hr;
+    }
+    // Runs code, or evaluates an expression into `result`.
+    HRESULT Run(const wchar_t* code, VARIANT* result = nullptr) {
+        ExcepInfo exception;
+        return parser->ParseScriptText(code, nullptr, nullptr, nullptr, 0, 0, result ? SCRIPTTEXT_ISEXPRESSION : 0,
+                                       result, exception.Put());
+    }
+    ~Script() {
+        if (engine) engine->Close();
+    }
+
+    ComRef<IActiveScript> engine;
+    ComRef<IActiveScriptParse> parser;
 };
 
 // The process's private bytes: the commit charge, which Wine reports as PagefileUsage (PrivateUsage stays 0).
@@ -526,47 +590,32 @@ TEST_F(LateBindingTest, EnumWeekdaysReplacesTheVariable) {
 TEST_F(LateBindingTest, ScriptLoopKeepsMemoryFlat) {
     ComRef<IDispatch> object;
     Create(object);
-    CLSID vbscript{};
-    ASSERT_EQ(CLSIDFromProgID(L"VBScript", &vbscript), S_OK);
-    ComRef<IActiveScript> engine;
-    ASSERT_EQ(CoCreateInstance(vbscript, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IActiveScript), engine.PutVoid()),
-              S_OK);
-    ComRef<IActiveScriptParse> parser;
-    ASSERT_EQ(engine->QueryInterface(__uuidof(IActiveScriptParse), parser.PutVoid()), S_OK);
     ScriptSite site(object.Get());
-    ASSERT_EQ(engine->SetScriptSite(&site), S_OK);
-    ASSERT_EQ(parser->InitNew(), S_OK);
-    ASSERT_EQ(engine->AddNamedItem(L"o", SCRIPTITEM_ISVISIBLE), S_OK);
-    ASSERT_EQ(engine->SetScriptState(SCRIPTSTATE_STARTED), S_OK);
-    auto run = [&](const wchar_t* code, VARIANT* result = nullptr) {
-        ExcepInfo exception;
-        return parser->ParseScriptText(code, nullptr, nullptr, nullptr, 0, 0, result ? SCRIPTTEXT_ISEXPRESSION : 0,
-                                       result, exception.Put());
-    };
-    ASSERT_EQ(run(L"Dim list, n, wrong\n"
-                  L"wrong = 0\n"
-                  L"Sub Calls(times)\n"
-                  L"  Dim i\n"
-                  L"  For i = 1 To times\n"
-                  L"    n = o.EnumWeekdays(DateSerial(2003, 1, 1), DateSerial(2003, 3, 31), list, 2)\n"
-                  L"    If n <> 13 Or VarType(list) <> 8199 Then wrong = wrong + 1\n"
-                  L"  Next\n"
-                  L"End Sub\n"
-                  L"Calls 2000\n"),
+    Script script;
+    ASSERT_EQ(script.Start(L"VBScript", site), S_OK);
+    ASSERT_EQ(script.Run(L"Dim list, n, wrong\n"
+                         L"wrong = 0\n"
+                         L"Sub Calls(times)\n"
+                         L"  Dim i\n"
+                         L"  For i = 1 To times\n"
+                         L"    n = o.EnumWeekdays(DateSerial(2003, 1, 1), DateSerial(2003, 3, 31), list, 2)\n"
+                         L"    If n <> 13 Or VarType(list) <> 8199 Then wrong = wrong + 1\n"
+                         L"  Next\n"
+                         L"End Sub\n"
+                         L"Calls 2000\n"),
               S_OK);
     const SIZE_T before = PrivateBytes();
     // Unreleased arrays of 13 dates add some 30 MB.
     constexpr int Calls = 200000;
-    ASSERT_EQ(run((L"Calls " + std::to_wstring(Calls)).c_str()), S_OK);
+    ASSERT_EQ(script.Run((L"Calls " + std::to_wstring(Calls)).c_str()), S_OK);
     const SIZE_T after = PrivateBytes();
     EXPECT_LT(after, before + 2 * 1024 * 1024) << "private bytes from " << before << " to " << after;
     VARIANT wrong;
     VariantInit(&wrong);
-    ASSERT_EQ(run(L"wrong", &wrong), S_OK);
+    ASSERT_EQ(script.Run(L"wrong", &wrong), S_OK);
     ASSERT_EQ(VariantChangeType(&wrong, &wrong, 0, VT_I4), S_OK);
     EXPECT_EQ(V_I4(&wrong), 0);
     EXPECT_EQ(site.errors, std::vector<std::string>{});
-    engine->Close();
 }
 
 // The description stays cached while any object lives, plain or aggregated, and is dropped with the last
@@ -624,6 +673,107 @@ TEST_F(LateBindingTest, CacheFollowsTheLiveObjects) {
     ASSERT_EQ(Dll().registerServer(), S_OK);
     EXPECT_EQ(GetProperty(fresh.Get(), DISPID_VALUE, &result), S_OK);
     EXPECT_EQ(V_VT(&result), VT_DATE);
+}
+
+// Date arguments passed by value, as text and as an object whose default property gives the date, to a
+// method, a property put and a two-date method, as a script engine builds them (last first). On x64 a
+// by-value VARIANT reaches the member as a pointer to the caller's copy, which the caller clears afterwards:
+// a member that converted it in place would lose the string or the reference.
+TEST_F(LateBindingTest, DateArgumentsByValueKeepMemoryAndReferencesFlat) {
+    ComRef<IDispatch> object;
+    Create(object);
+    DateObject clientDate;
+    const struct {
+        const char* name;
+        DISPID id;
+        WORD flags;
+        UINT dates;
+    } members[] = {
+        {"NextWeekday", DispidOf(object.Get(), L"NextWeekday"), DISPATCH_METHOD, 1},
+        {"DateSerial", DispidOf(object.Get(), L"DateSerial"), DISPATCH_PROPERTYPUT, 1},
+        {"Compare", DispidOf(object.Get(), L"Compare"), DISPATCH_METHOD, 2},
+    };
+    auto call = [&](const auto& member, bool asText) {
+        Variant owned[3];
+        UINT count = 0;
+        if (member.id == members[0].id) *owned[count++].Get() = I4Arg(qrvMonday);
+        for (UINT i = 0; i < member.dates; ++i) {
+            VARIANT& date = *owned[count++].Get();
+            if (asText) {
+                V_VT(&date) = VT_BSTR;
+                V_BSTR(&date) = SysAllocString(L"2020-12-31");
+            } else {
+                V_VT(&date) = VT_DISPATCH;
+                V_DISPATCH(&date) = &clientDate;
+                clientDate.AddRef();
+            }
+        }
+        // The caller's own copies, which its owners clear after the call.
+        VARIANT args[3];
+        for (UINT i = 0; i < count; ++i)
+            args[i] = *owned[i].Get();
+        DISPID named = DISPID_PROPERTYPUT;
+        const bool put = member.flags == DISPATCH_PROPERTYPUT;
+        DISPPARAMS params{args, put ? &named : nullptr, count, put ? 1u : 0u};
+        Variant result;
+        return object->Invoke(member.id, IID_NULL, 0, member.flags, &params, put ? nullptr : result.Put(), nullptr,
+                              nullptr);
+    };
+    for (const auto& member : members) {
+        ASSERT_NE(member.id, DISPID_UNKNOWN) << member.name;
+        for (bool asText : {true, false})
+            ASSERT_EQ(call(member, asText), S_OK) << member.name << (asText ? " with text" : " with an object");
+    }
+    const SIZE_T before = PrivateBytes();
+    // A string lost per call adds some 5 MB.
+    constexpr int Rounds = 30000;
+    int failed = 0;
+    for (int round = 0; round < Rounds; ++round) {
+        for (const auto& member : members) {
+            for (bool asText : {true, false})
+                failed += call(member, asText) == S_OK ? 0 : 1;
+        }
+    }
+    const SIZE_T after = PrivateBytes();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(clientDate.refs, 1u) << "every reference given with an argument came back";
+    EXPECT_LT(after, before + 1024 * 1024) << "private bytes from " << before << " to " << after;
+}
+
+// JScript passes every argument by value: text and a client's date object, into the same three members.
+TEST_F(LateBindingTest, JScriptDateArgumentsKeepMemoryAndReferencesFlat) {
+    ComRef<IDispatch> object;
+    Create(object);
+    DateObject clientDate;
+    ScriptSite site(object.Get(), &clientDate);
+    Script script;
+    ASSERT_EQ(script.Start(L"JScript", site), S_OK);
+    ASSERT_EQ(script.Run(L"var wrong = 0;\n"
+                         L"function calls(times) {\n"
+                         L"  for (var i = 0; i < times; i++) {\n"
+                         L"    o.NextWeekday('2020-12-31', 2);\n"
+                         L"    o.NextWeekday(clientDate, 2);\n"
+                         L"    o.DateSerial = '2020-12-31';\n"
+                         L"    o.DateSerial = clientDate;\n"
+                         L"    if (o.Compare('2020-12-31', '2021-01-01') != 2) wrong++;\n"
+                         L"    if (o.Compare(clientDate, clientDate) != 0) wrong++;\n"
+                         L"  }\n"
+                         L"}\n"
+                         L"calls(1000);\n"),
+              S_OK);
+    const ULONG refs = clientDate.refs;
+    const SIZE_T before = PrivateBytes();
+    // A string lost per call adds some 6 MB.
+    ASSERT_EQ(script.Run(L"calls(40000);"), S_OK);
+    const SIZE_T after = PrivateBytes();
+    EXPECT_EQ(clientDate.refs, refs) << "every reference given with an argument came back";
+    EXPECT_LT(after, before + 1024 * 1024) << "private bytes from " << before << " to " << after;
+    VARIANT wrong;
+    VariantInit(&wrong);
+    ASSERT_EQ(script.Run(L"wrong", &wrong), S_OK);
+    ASSERT_EQ(VariantChangeType(&wrong, &wrong, 0, VT_I4), S_OK);
+    EXPECT_EQ(V_I4(&wrong), 0);
+    EXPECT_EQ(site.errors, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -54,6 +54,39 @@ inline VARIANT R8Arg(double value) {
     return v;
 }
 
+inline VARIANT I8Arg(LONGLONG value) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_I8;
+    V_I8(&v) = value;
+    return v;
+}
+
+inline VARIANT UI8Arg(ULONGLONG value) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_UI8;
+    V_UI8(&v) = value;
+    return v;
+}
+
+// Currency in its raw form: ten-thousandths.
+inline VARIANT CurrencyArg(LONGLONG tenThousandths) {
+    VARIANT v;
+    VariantInit(&v);
+    V_VT(&v) = VT_CY;
+    V_CY(&v).int64 = tenThousandths;
+    return v;
+}
+
+inline VARIANT DecimalArg(double value) {
+    VARIANT v;
+    VariantInit(&v);
+    VarDecFromR8(value, &V_DECIMAL(&v));
+    V_VT(&v) = VT_DECIMAL;  // after the value: the decimal's first field is where the type lives
+    return v;
+}
+
 inline VARIANT BoolArg(bool value) {
     VARIANT v;
     VariantInit(&v);
