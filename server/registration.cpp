@@ -86,31 +86,77 @@ HRESULT ClassEntries(HMODULE module, bool doRegister) {
     return kalvor::RunRegistryScript(script, replacements, doRegister, registry);
 }
 
+// The library embedded in `module`, or else the ".tlb" file of the same name beside it; `path` names the
+// one loaded.
+HRESULT LoadModuleTypeLibrary(HMODULE module, std::wstring& path, ITypeLib** library) {
+    const HRESULT hr = ModulePath(module, &path);
+    if (FAILED(hr)) return hr;
+    if (SUCCEEDED(LoadTypeLibrary(path, library))) return S_OK;
+    path = TypeLibraryBeside(path);
+    return LoadTypeLibrary(path, library);
+}
+
 HRESULT TypeLibrary(HMODULE module) {
     std::wstring path;
-    HRESULT hr = ModulePath(module, &path);
-    if (FAILED(hr)) return hr;
-
     ComRef<ITypeLib> library;
-    if (FAILED(LoadTypeLibrary(path, library.Put()))) {
-        path = TypeLibraryBeside(path);
-        hr = LoadTypeLibrary(path, library.Put());
-        if (FAILED(hr)) return hr;
-    }
+    const HRESULT hr = LoadModuleTypeLibrary(module, path, library.Put());
+    if (FAILED(hr)) return hr;
     std::wstring helpDirectory = path.substr(0, FileNameStart(path));
     return RegisterTypeLib(library.Get(), path.data(), helpDirectory.data());
 }
 
-// This platform's entry of the library, the one that UnRegisterTypeLib removes.
-bool TypeLibraryRegistered() {
-    const std::wstring key =
-        std::wstring(L"TypeLib\\") + Braced(LIBID_Quorvel6Lib).text + L"\\1.0\\0\\" + PlatformKeyName;
+std::wstring LibraryEntryKey(const wchar_t* platform) {
+    return std::wstring(L"TypeLib\\") + Braced(LIBID_Quorvel6Lib).text + L"\\1.0\\0\\" + platform;
+}
+
+bool KeyExists(const std::wstring& key) {
     RegKey opened;
     return RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, opened.Put()) == ERROR_SUCCESS;
 }
 
+// This platform's entry of the library, the one that UnRegisterTypeLib removes.
+bool TypeLibraryRegistered() { return KeyExists(LibraryEntryKey(PlatformKeyName)); }
+
+// The interface keys that name this library although no entry of it is left (someone deleted the library
+// key): UnRegisterTypeLib finds nothing to start from, so they are removed here, taking the interfaces
+// from the library this module carries. Keys that name another library are not ours and stay, and so do
+// the interfaces while the other platform's entry of the library is left. A module without a library could
+// never have registered one: there is nothing it can name.
+HRESULT RemoveInterfacesOfAMissingLibrary(HMODULE module) {
+    if (KeyExists(LibraryEntryKey(L"win32")) || KeyExists(LibraryEntryKey(L"win64"))) return S_OK;
+    std::wstring path;
+    ComRef<ITypeLib> library;
+    if (FAILED(LoadModuleTypeLibrary(module, path, library.Put()))) return S_OK;
+    const std::wstring libraryId = Braced(LIBID_Quorvel6Lib).text;
+    HRESULT result = S_OK;
+    for (UINT i = 0, count = library->GetTypeInfoCount(); i < count; ++i) {
+        ComRef<ITypeInfo> info;
+        if (FAILED(library->GetTypeInfo(i, info.Put()))) continue;
+        TYPEATTR* attributes = nullptr;
+        if (FAILED(info->GetTypeAttr(&attributes))) continue;
+        const GUID iid = attributes->guid;
+        const bool automation =
+            attributes->typekind == TKIND_DISPATCH ||
+            (attributes->typekind == TKIND_INTERFACE && (attributes->wTypeFlags & TYPEFLAG_FOLEAUTOMATION));
+        info->ReleaseTypeAttr(attributes);
+        if (!automation) continue;
+        const std::wstring key = std::wstring(L"Interface\\") + Braced(iid).text;
+        wchar_t named[40] = {};
+        DWORD size = sizeof named;
+        if (RegGetValueW(HKEY_CLASSES_ROOT, (key + L"\\TypeLib").c_str(), nullptr, RRF_RT_REG_SZ, nullptr, named,
+                         &size) != ERROR_SUCCESS ||
+            CompareStringOrdinal(named, -1, libraryId.c_str(), -1, TRUE) != CSTR_EQUAL) {
+            continue;
+        }
+        const LONG status = RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
+        if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND && SUCCEEDED(result))
+            result = HRESULT_FROM_WIN32(status);
+    }
+    return result;
+}
+
 HRESULT RemoveTypeLibrary(HMODULE module) {
-    if (!TypeLibraryRegistered()) return S_OK;
+    if (!TypeLibraryRegistered()) return RemoveInterfacesOfAMissingLibrary(module);
     if (FAILED(UnRegisterTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, Platform))) {
         // The platform reads the registered file to learn which interfaces to remove, and gives up when
         // it is gone (TYPE_E_INVALIDSTATE): point the registration at this module, which carries the same

@@ -1,5 +1,7 @@
-// An installer that moved the DLL after registering it, then unregisters it from its new folder: nothing
-// of ours may remain, and regsvr32's exit code must say so.
+// Unregistration after the registry or the files changed behind the DLL's back: an installer that moved the
+// DLL after registering it, or someone who deleted the library key. Nothing of ours may remain, and
+// regsvr32's exit code must say so.
+#include "iquorvel.h"
 #include "server/registry_win32.h"
 #include "tests/server/child_process.h"
 #include "tests/server/dll_under_test.h"
@@ -25,7 +27,7 @@ void PrintTo(const Installation& installation, std::ostream* out) {
     *out << (installation.perUser ? "per user" : "machine-wide");
 }
 
-class MovedDllTest : public ::testing::TestWithParam<Installation> {
+class UnregistrationTest : public ::testing::TestWithParam<Installation> {
 protected:
     void SetUp() override {
         wchar_t temp[MAX_PATH];
@@ -39,7 +41,7 @@ protected:
                                       classes_.Put(), nullptr),
                       ERROR_SUCCESS);
         } else {
-            ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, nullptr, 0, KEY_READ, classes_.Put()), ERROR_SUCCESS);
+            ASSERT_EQ(RegOpenKeyExW(HKEY_CLASSES_ROOT, nullptr, 0, KEY_ALL_ACCESS, classes_.Put()), ERROR_SUCCESS);
         }
     }
     void TearDown() override {
@@ -57,7 +59,7 @@ protected:
     RegKey classes_;
 };
 
-TEST_P(MovedDllTest, UnregistersEverythingFromTheNewFolder) {
+TEST_P(UnregistrationTest, UnregistersEverythingFromTheNewFolder) {
     const Installation installation = GetParam();
     ASSERT_EQ(RunRegsvr32(installation.registerSwitches, First()), 0);
     ASSERT_EQ(MissingEntries(classes_.Get(), First()), std::vector<std::wstring>{});
@@ -68,7 +70,19 @@ TEST_P(MovedDllTest, UnregistersEverythingFromTheNewFolder) {
     EXPECT_EQ(RunRegsvr32(installation.unregisterSwitches, Second()), 0);  // twice is no failure
 }
 
-INSTANTIATE_TEST_SUITE_P(Installers, MovedDllTest,
+// The interface key names the library; with the library key gone, the platform has nothing to start from.
+TEST_P(UnregistrationTest, RemovesTheInterfaceOfADeletedLibraryKey) {
+    const Installation installation = GetParam();
+    ASSERT_EQ(RunRegsvr32(installation.registerSwitches, First()), 0);
+    ASSERT_EQ(MissingEntries(classes_.Get(), First()), std::vector<std::wstring>{});
+    ASSERT_EQ(RegDeleteTreeW(classes_.Get(), (L"TypeLib\\" + Braced(LIBID_Quorvel6Lib)).c_str()), ERROR_SUCCESS);
+
+    EXPECT_EQ(RunRegsvr32(installation.unregisterSwitches, First()), 0);
+    EXPECT_EQ(RemainingKeys(classes_.Get()), std::vector<std::wstring>{});
+    EXPECT_EQ(RunRegsvr32(installation.unregisterSwitches, First()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Installers, UnregistrationTest,
                          ::testing::Values(Installation{L"", L"/u", false},
                                            Installation{L"/n /i:user", L"/u /n /i:user", true}),
                          [](const ::testing::TestParamInfo<Installation>& info) {
