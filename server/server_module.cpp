@@ -83,10 +83,20 @@ HRESULT CServerModule::Install(bool install, const wchar_t* commandLine) {
     return Registration(classTable_, instance_, install, forUser);
 }
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+// libstdc++'s release of what it keeps for the life of a process (its emergency exception pool); it
+// declares this in no header.
+namespace __gnu_cxx {
+void __freeres() noexcept;
+}
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     if (reason == DLL_PROCESS_ATTACH) {
         module.Attach(instance);
         DisableThreadLibraryCalls(instance);
+    } else if (reason == DLL_PROCESS_DETACH) {
+        // The statically linked runtime allocates its pool on every load and never frees it: a process that
+        // goes on after unloading us (reserved is null) would lose it each time. At process exit it stays.
+        if (!reserved) __gnu_cxx::__freeres();
     }
     return TRUE;
 }
