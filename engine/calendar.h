@@ -126,9 +126,16 @@ private:
     DayNumber monthLast_;
 };
 
-// Platform readers (platform_windows.cpp or platform_posix.cpp).
-DayNumber TodayDayNumber();
-ClockSeconds NowSeconds();
+// The local date and time of one reading of the clock, to the second.
+struct LocalMoment {
+    DayNumber day;
+    ClockSeconds seconds;
+    bool operator==(const LocalMoment&) const = default;
+};
+
+// Platform readers (platform_windows.cpp or platform_posix.cpp). The date and the time come from one
+// reading, so that a moment read across midnight is never the new day's time with the old day's date.
+LocalMoment LocalNow();
 int32_t LocaleFirstWeekday();  // 1 Sunday .. 7 Saturday
 
 }  // namespace kalvor

@@ -12,29 +12,16 @@
 
 namespace kalvor {
 
-namespace {
-
-std::tm LocalNow() {
+LocalMoment LocalNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    return local;
-}
-
-}  // namespace
-
-DayNumber TodayDayNumber() {
-    const std::tm local = LocalNow();
-    return DayFromCivil({static_cast<int16_t>(local.tm_year + 1900), static_cast<int16_t>(local.tm_mon + 1),
-                         static_cast<int16_t>(local.tm_mday)});
-}
-
-ClockSeconds NowSeconds() {
-    const std::tm local = LocalNow();
     // A leap second (tm_sec 60) would leave the day; it counts as the day's last second.
     const int second = local.tm_sec > 59 ? 59 : local.tm_sec;
-    return SecondsFromClock(
-        {static_cast<int16_t>(local.tm_hour), static_cast<int16_t>(local.tm_min), static_cast<int16_t>(second)});
+    return {DayFromCivil({static_cast<int16_t>(local.tm_year + 1900), static_cast<int16_t>(local.tm_mon + 1),
+                          static_cast<int16_t>(local.tm_mday)}),
+            SecondsFromClock({static_cast<int16_t>(local.tm_hour), static_cast<int16_t>(local.tm_min),
+                              static_cast<int16_t>(second)})};
 }
 
 int32_t LocaleFirstWeekday() {

@@ -5,19 +5,14 @@
 
 namespace kalvor {
 
-DayNumber TodayDayNumber() {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    return DayFromCivil(
-        {static_cast<int16_t>(now.wYear), static_cast<int16_t>(now.wMonth), static_cast<int16_t>(now.wDay)});
-}
-
-ClockSeconds NowSeconds() {
+LocalMoment LocalNow() {
     SYSTEMTIME now;
     GetLocalTime(&now);
     // Milliseconds are dropped, not rounded.
-    return SecondsFromClock(
-        {static_cast<int16_t>(now.wHour), static_cast<int16_t>(now.wMinute), static_cast<int16_t>(now.wSecond)});
+    return {DayFromCivil(
+                {static_cast<int16_t>(now.wYear), static_cast<int16_t>(now.wMonth), static_cast<int16_t>(now.wDay)}),
+            SecondsFromClock({static_cast<int16_t>(now.wHour), static_cast<int16_t>(now.wMinute),
+                              static_cast<int16_t>(now.wSecond)})};
 }
 
 int32_t LocaleFirstWeekday() {

@@ -31,8 +31,9 @@ VARIANT* ArrayVariable(DISPID dispIdMember, const DISPPARAMS* params) {
 
 }  // namespace
 
-CQuorvel::CQuorvel(QuorvelHost& host, IUnknown* outer) : host_(host), outer_(outer) {
-    Value = DateValue::FromDayAndSeconds(TodayDayNumber(), NowSeconds());
+CQuorvel::CQuorvel(QuorvelHost& host, IUnknown* outer, Clock clock) : host_(host), outer_(outer) {
+    const LocalMoment now = clock();
+    Value = DateValue::FromDayAndSeconds(now.day, now.seconds);
     FirstMonth = 4;
     StartOfWeek = static_cast<int16_t>(LocaleFirstWeekday());
     WeekPattern = 0;

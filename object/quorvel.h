@@ -20,8 +20,10 @@ inline constexpr HRESULT QRV_E_INVALIDINDEX = static_cast<HRESULT>(0x800A017D);
 class CQuorvel : public IQuorvel, public ISupportErrorInfo {
 public:
     // With a non-null outer the object is the inner part of an aggregate: its IUnknown members
-    // delegate to the outer object, which is held without a reference.
-    explicit CQuorvel(QuorvelHost& host, IUnknown* outer = nullptr);
+    // delegate to the outer object, which is held without a reference. The value starts at one reading
+    // of the clock.
+    using Clock = kalvor::LocalMoment (*)();
+    explicit CQuorvel(QuorvelHost& host, IUnknown* outer = nullptr, Clock clock = kalvor::LocalNow);
     virtual ~CQuorvel();
     CQuorvel(const CQuorvel&) = delete;
     CQuorvel& operator=(const CQuorvel&) = delete;

@@ -12,12 +12,11 @@ TEST(Platform, ReadsAPlausibleLocalDateAndTime) {
     // Local time is within a day of UTC everywhere.
     using namespace std::chrono;
     const auto utcDay = static_cast<DayNumber>(floor<days>(system_clock::now()).time_since_epoch().count() + 2440588);
-    const DayNumber today = TodayDayNumber();
-    EXPECT_TRUE(IsValidDay(today));
-    EXPECT_LE(today > utcDay ? today - utcDay : utcDay - today, 1);
-    const ClockSeconds now = NowSeconds();
-    EXPECT_GE(now, 0);
-    EXPECT_LE(now, 86399);
+    const LocalMoment now = LocalNow();
+    EXPECT_TRUE(IsValidDay(now.day));
+    EXPECT_LE(now.day > utcDay ? now.day - utcDay : utcDay - now.day, 1);
+    EXPECT_GE(now.seconds, 0);
+    EXPECT_LE(now.seconds, 86399);
 }
 
 TEST(Platform, FirstWeekdayIsAWeekday) {

@@ -38,6 +38,30 @@ TEST_F(ObjectTest, NewObjectHoldsNowToTheSecondAndTheDefaultSettings) {
     EXPECT_EQ(midnight, qrvMidnightAs0);
 }
 
+// A clock that passes midnight between any two readings: 2003-09-14 23:59:59, then 2003-09-15 00:00:00.
+int clockReadings = 0;
+kalvor::LocalMoment ClockAtMidnight() {
+    constexpr kalvor::DayNumber September14 = 2452897;
+    const int reading = clockReadings++;
+    return reading % 2 == 0 ? kalvor::LocalMoment{September14, 86399} : kalvor::LocalMoment{September14 + 1, 0};
+}
+
+// Date and time from two readings would give 2003-09-14 00:00:00, almost a day early.
+TEST_F(ObjectTest, NewValueIsOneReadingOfTheClock) {
+    clockReadings = 0;
+    const ComRef<IQuorvel> fresh(new CQuorvel(host, nullptr, ClockAtMidnight));
+    VARIANT value;
+    ASSERT_EQ(fresh->get_Value(&value), S_OK);
+    ASSERT_EQ(V_VT(&value), VT_DATE);
+    EXPECT_DOUBLE_EQ(V_DATE(&value), Serial(2003, 9, 14, 23, 59, 59));
+    short day = 0, second = 0;
+    ASSERT_EQ(fresh->get_Day(&day), S_OK);
+    ASSERT_EQ(fresh->get_Second(&second), S_OK);
+    EXPECT_EQ(day, 14);
+    EXPECT_EQ(second, 59);
+    EXPECT_EQ(clockReadings, 1);
+}
+
 // Value put, then what Value, DateSerial and TimeSerial read back.
 TEST_F(ObjectTest, ValueSplitsIntoDateAndTimeParts) {
     static const struct {
