@@ -17,59 +17,50 @@ int16_t CQuorvel::WeekStart() const {
 
 namespace {
 
-void Preset(short& result) { result = -1; }
-void Preset(VARIANT& result) { V_VT(&result) = VT_NULL; }
+bool PeriodArgumentsValid(qrvYearTypeConst yearType, int32_t selector, int32_t selectorMax) {
+    const int32_t type = yearType;
+    return type >= 0 && type <= 1 && selector >= 0 && selector <= selectorMax;
+}
 
 }  // namespace
 
-template <typename Result>
-bool CQuorvel::OpenPeriodMethod(const VARIANT& argument, qrvYearTypeConst yearType, int32_t selector,
-                                int32_t selectorMax, Result* result, bool resultOptional, DateValue& date,
-                                HRESULT& hr) const {
-    if (!result && !resultOptional) {
-        hr = E_POINTER;
-        return false;
-    }
-    if (result) {
-        Preset(*result);
-    }
-    hr = CoerceDateArgument(argument, date);
-    if (hr != S_OK) {
-        return false;
-    }
-    const int32_t type = yearType;
-    if (type < 0 || type > 1 || selector < 0 || selector > selectorMax) {
-        hr = QRV_E_INVALIDVALUE;
-        return false;
-    }
-    return !date.IsNull() && result != nullptr;
-}
-
 HRESULT CQuorvel::DayInfo(VARIANT Date, qrvYearTypeConst YearType, qrvTypeInfoConst TypeInfo, short* pVal) {
+    // The result is optional: without one, only the arguments are checked.
+    if (pVal) {
+        *pVal = -1;
+    }
     DateValue date;
-    HRESULT hr;
-    if (!OpenPeriodMethod(Date, YearType, TypeInfo, InfoMonth, pVal, true, date, hr)) {
-        return hr;
+    const HRESULT opened = OpenDateArguments({{Date, date}}, PeriodArgumentsValid(YearType, TypeInfo, InfoMonth));
+    if (opened != S_OK || !pVal) {
+        return Answered(opened);
     }
     *pVal = DayInPeriod(date.Day(), static_cast<int16_t>(TypeInfo), FirstMonthOf(YearType));
     return S_OK;
 }
 
 HRESULT CQuorvel::WeekInfo(VARIANT Date, qrvYearTypeConst YearType, qrvTypeInfoConst TypeInfo, short* pVal) {
+    if (!pVal) {
+        return E_POINTER;
+    }
+    *pVal = -1;
     DateValue date;
-    HRESULT hr;
-    if (!OpenPeriodMethod(Date, YearType, TypeInfo, InfoMonth, pVal, false, date, hr)) {
-        return hr;
+    if (const HRESULT opened = OpenDateArguments({{Date, date}}, PeriodArgumentsValid(YearType, TypeInfo, InfoMonth));
+        opened != S_OK) {
+        return Answered(opened);
     }
     *pVal = WeekInPeriod(date.Day(), static_cast<int16_t>(TypeInfo), FirstMonthOf(YearType), WeekStart());
     return S_OK;
 }
 
 HRESULT CQuorvel::TotalDays(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsConst Periods, short* pVal) {
+    // The result is optional: without one, only the arguments are checked.
+    if (pVal) {
+        *pVal = -1;
+    }
     DateValue date;
-    HRESULT hr;
-    if (!OpenPeriodMethod(Date, YearType, Periods, PeriodMonth, pVal, true, date, hr)) {
-        return hr;
+    const HRESULT opened = OpenDateArguments({{Date, date}}, PeriodArgumentsValid(YearType, Periods, PeriodMonth));
+    if (opened != S_OK || !pVal) {
+        return Answered(opened);
     }
     const DayBounds bounds = PeriodBounds(date.Day(), static_cast<int16_t>(Periods), FirstMonthOf(YearType));
     if (bounds.first != NoDay && bounds.last != NoDay) {
@@ -80,10 +71,14 @@ HRESULT CQuorvel::TotalDays(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsC
 
 HRESULT CQuorvel::TotalWeeks(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsConst Periods,
                              VARIANT_BOOL FullWeeksOnly, short* pVal) {
+    if (!pVal) {
+        return E_POINTER;
+    }
+    *pVal = -1;
     DateValue date;
-    HRESULT hr;
-    if (!OpenPeriodMethod(Date, YearType, Periods, PeriodMonth, pVal, false, date, hr)) {
-        return hr;
+    if (const HRESULT opened = OpenDateArguments({{Date, date}}, PeriodArgumentsValid(YearType, Periods, PeriodMonth));
+        opened != S_OK) {
+        return Answered(opened);
     }
     // Only full-week counting knows partial weeks to leave out.
     const bool fullOnly = WeekPattern == qrvFullWeek && FullWeeksOnly != VARIANT_FALSE;
@@ -93,10 +88,15 @@ HRESULT CQuorvel::TotalWeeks(VARIANT Date, qrvYearTypeConst YearType, qrvPeriods
 
 HRESULT CQuorvel::BoundOfPeriod(const VARIANT& argument, qrvYearTypeConst yearType, qrvPeriodsConst periods,
                                 VARIANT* pDate, bool last) const {
+    if (!pDate) {
+        return E_POINTER;
+    }
+    V_VT(pDate) = VT_NULL;
     DateValue date;
-    HRESULT hr;
-    if (!OpenPeriodMethod(argument, yearType, periods, PeriodMonth, pDate, false, date, hr)) {
-        return hr;
+    if (const HRESULT opened =
+            OpenDateArguments({{argument, date}}, PeriodArgumentsValid(yearType, periods, PeriodMonth));
+        opened != S_OK) {
+        return Answered(opened);
     }
     const DayBounds bounds = PeriodBounds(date.Day(), static_cast<int16_t>(periods), FirstMonthOf(yearType));
     const DayNumber bound = last ? bounds.last : bounds.first;
@@ -116,10 +116,14 @@ HRESULT CQuorvel::EndDate(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsCon
 
 HRESULT CQuorvel::PickDate(VARIANT Date, short nthDay, qrvYearTypeConst YearType, qrvPeriodsConst Periods,
                            VARIANT* pDate) {
+    if (!pDate) {
+        return E_POINTER;
+    }
+    V_VT(pDate) = VT_NULL;
     DateValue date;
-    HRESULT hr;
-    if (!OpenPeriodMethod(Date, YearType, Periods, PeriodMonth, pDate, false, date, hr)) {
-        return hr;
+    if (const HRESULT opened = OpenDateArguments({{Date, date}}, PeriodArgumentsValid(YearType, Periods, PeriodMonth));
+        opened != S_OK) {
+        return Answered(opened);
     }
     const DayBounds bounds = PeriodBounds(date.Day(), static_cast<int16_t>(Periods), FirstMonthOf(YearType));
     const int32_t n = nthDay;

@@ -137,8 +137,12 @@ private:
         const VARIANT& argument;
         DateValue& date;
     };
-    // Coerces each argument in order and stops at the first that fails.
-    HRESULT CoerceDateArguments(std::initializer_list<DateArgument> arguments) const;
+    // The opening that every method with date arguments shares once it has preset its results: coerce the
+    // dates in parameter order, check the numeric arguments, and only then stop at a NULL date, so that an
+    // invalid argument wins over a NULL one. S_OK: the method goes on; S_FALSE: it answers S_OK with the
+    // preset results; anything else is its answer. Answered makes that the method's result.
+    HRESULT OpenDateArguments(std::initializer_list<DateArgument> arguments, bool numbersValid) const;
+    static HRESULT Answered(HRESULT opened) { return opened == S_FALSE ? S_OK : opened; }
     static void DateVariantFromDay(VARIANT& v, kalvor::DayNumber day);
     HRESULT PutNullThroughValue();
 
@@ -146,13 +150,6 @@ private:
     int16_t PeriodOfValue(kalvor::PeriodKind kind, int16_t fm) const;
     int16_t FirstMonthOf(qrvYearTypeConst yearType) const;
     int16_t WeekStart() const;
-    // The opening of every period method, in this order: check and preset the result, coerce the date,
-    // check YearType and the period selector (0..selectorMax), and stop at a NULL date. True when the
-    // method goes on with day; false when it returns hr. A null result is E_POINTER unless it is optional,
-    // when only the arguments are checked.
-    template <typename Result>
-    bool OpenPeriodMethod(const VARIANT& argument, qrvYearTypeConst yearType, int32_t selector, int32_t selectorMax,
-                          Result* result, bool resultOptional, DateValue& date, HRESULT& hr) const;
     HRESULT BoundOfPeriod(const VARIANT& argument, qrvYearTypeConst yearType, qrvPeriodsConst periods, VARIANT* pDate,
                           bool last) const;
     HRESULT StepToWeekday(const VARIANT& argument, qrvWeekdayConst weekday, VARIANT* pDate, bool forward) const;

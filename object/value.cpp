@@ -65,11 +65,18 @@ HRESULT CQuorvel::CoerceDateArgument(const VARIANT& argument, DateValue& date) c
     return AcceptDate(given, V_DATE(&t), date);
 }
 
-HRESULT CQuorvel::CoerceDateArguments(std::initializer_list<DateArgument> arguments) const {
+HRESULT CQuorvel::OpenDateArguments(std::initializer_list<DateArgument> arguments, bool numbersValid) const {
     for (const DateArgument& each : arguments) {
-        const HRESULT hr = CoerceDateArgument(each.argument, each.date);
-        if (hr != S_OK) {
+        if (const HRESULT hr = CoerceDateArgument(each.argument, each.date); hr != S_OK) {
             return hr;
+        }
+    }
+    if (!numbersValid) {
+        return QRV_E_INVALIDVALUE;
+    }
+    for (const DateArgument& each : arguments) {
+        if (each.date.IsNull()) {
+            return S_FALSE;
         }
     }
     return S_OK;

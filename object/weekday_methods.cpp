@@ -11,16 +11,10 @@ HRESULT CQuorvel::StepToWeekday(const VARIANT& argument, qrvWeekdayConst weekday
         return E_POINTER;
     }
     V_VT(pDate) = VT_NULL;
-    DateValue date;
-    if (const HRESULT hr = CoerceDateArgument(argument, date); hr != S_OK) {
-        return hr;
-    }
     const int32_t wanted = weekday;
-    if (wanted < 1 || wanted > 7) {
-        return QRV_E_INVALIDVALUE;
-    }
-    if (date.IsNull()) {
-        return S_OK;
+    DateValue date;
+    if (const HRESULT opened = OpenDateArguments({{argument, date}}, wanted >= 1 && wanted <= 7); opened != S_OK) {
+        return Answered(opened);
     }
     const DayNumber day = date.Day();
     const DayNumber found = forward ? WeekdayAfter(day, wanted) : WeekdayBefore(day, wanted);
@@ -43,16 +37,10 @@ HRESULT CQuorvel::SinceMidnight(VARIANT Time, qrvSinceMidnightConst Option, LONG
         return E_POINTER;
     }
     *pVal = -1;
-    DateValue time;
-    if (const HRESULT hr = CoerceDateArgument(Time, time); hr != S_OK) {
-        return hr;
-    }
     const int32_t option = Option;
-    if (option < 0 || option > 1) {
-        return QRV_E_INVALIDVALUE;
-    }
-    if (time.IsNull()) {
-        return S_OK;
+    DateValue time;
+    if (const HRESULT opened = OpenDateArguments({{Time, time}}, option >= 0 && option <= 1); opened != S_OK) {
+        return Answered(opened);
     }
     // Whole minutes: a partial minute is dropped.
     const ClockSeconds seconds = time.Seconds();
@@ -90,16 +78,11 @@ HRESULT CQuorvel::EnumWeekdays(VARIANT StartDate, VARIANT EndDate, VARIANT* Arra
     if (!Array || !Count) {
         return E_POINTER;
     }
-    DateValue start, end;
-    if (const HRESULT hr = CoerceDateArguments({{StartDate, start}, {EndDate, end}}); hr != S_OK) {
-        return hr;
-    }
     const int32_t weekday = Weekday;
-    if (weekday < 1 || weekday > 7) {
-        return QRV_E_INVALIDVALUE;
-    }
-    if (start.IsNull() || end.IsNull()) {
-        return S_OK;
+    DateValue start, end;
+    if (const HRESULT opened = OpenDateArguments({{StartDate, start}, {EndDate, end}}, weekday >= 1 && weekday <= 7);
+        opened != S_OK) {
+        return Answered(opened);
     }
     double lo = start.Serial();
     double hi = end.Serial();
