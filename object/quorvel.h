@@ -31,12 +31,12 @@ public:
     // The interface table without the IUnknown row, for an aggregate's non-delegating QueryInterface.
     HRESULT InternalQueryInterface(REFIID riid, void** ppv);
 
-    // IUnknown
+    // IUnknown (lifetime.cpp)
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
     ULONG STDMETHODCALLTYPE AddRef() override;
     ULONG STDMETHODCALLTYPE Release() override;
 
-    // IDispatch
+    // IDispatch (dispatch.cpp)
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override;
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
