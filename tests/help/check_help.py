@@ -2,7 +2,7 @@
 """Checks of the help file and the reference, each a subcommand that exits non-zero with its findings:
 
   check_help.py docs GENERATOR IDL TOPICS DOCS
-      the committed Markdown pages are what the generator writes now
+      the committed Markdown pages are what the generator package (its folder) writes now
   check_help.py map WINE_SH ARCH PREFIX HELP_CONTEXTS_EXE CHM
       every help context of the built type library resolves, in the compiled file's own context map, to a
       present topic that names its member; every link, anchor, contents and index entry resolves
@@ -248,7 +248,9 @@ def check_open(args):
 def check_docs(args):
     generator, idl, topics, docs = args
     with tempfile.TemporaryDirectory() as written:
-        status, _, err = run([sys.executable, generator, idl, topics, '--markdown', written])
+        package = pathlib.Path(generator)
+        status, _, err = run([sys.executable, '-m', package.name, idl, topics, '--markdown', written],
+                             dict(os.environ, PYTHONPATH=str(package.parent)))
         if status != 0:
             fail(f'the generator failed: {err}')
             return finish('docs')

@@ -1,0 +1,10 @@
+"""Builds the reference of the automation interface from the configured IDL and the prose in help/topics.
+
+The IDL gives every name, kind, DISPID, parameter, default, help string and help context; the prose gives
+only what each member means. The build fails when a member, parameter, enumeration or constant has no
+prose, or when the prose names something that the interface lacks.
+
+  python3 -m generator IDL TOPICS --html DIR          HTML topics, contents, index and the .hhp project
+  python3 -m generator IDL TOPICS --markdown DIR      the same reference as Markdown pages
+  python3 -m generator IDL TOPICS --examples DIR      the VBScript examples as one script, and their output
+"""

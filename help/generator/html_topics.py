@@ -1,0 +1,77 @@
+"""One HTML page per topic, for the help compiler, and the style sheet they share."""
+import html
+
+from .render import Renderer
+
+
+class HtmlRenderer(Renderer):
+    def page(self, topic):
+        body = self.topic_body(topic)
+        return '\n'.join([
+            '<!DOCTYPE html>',
+            '<html lang="en">',
+            '<head>',
+            '<meta charset="utf-8">',
+            f'<title>{html.escape(topic.title)}</title>',
+            '<link rel="stylesheet" href="reference.css">',
+            '</head>',
+            '<body>',
+            f'<p class="trail"><a href="overview.htm">{html.escape(self.interface.library_name)}</a> &gt; '
+            f'{html.escape(topic.page.title)}</p>',
+            *body,
+            '</body>',
+            '</html>',
+            ''])
+
+    def header(self, topic, helpstring, syntax_line, facts):
+        out = [f'<h1>{html.escape(topic.title)}</h1>']
+        if helpstring:
+            out.append(f'<p class="helpstring">{html.escape(helpstring)}</p>')
+        if syntax_line:
+            out.append(f'<pre class="syntax">{html.escape(syntax_line)}</pre>')
+        if facts:
+            out.append(f'<p class="facts">{" &middot; ".join(facts)}</p>')
+        return out
+
+    def subheading(self, title):
+        return [f'<h2>{html.escape(title)}</h2>']
+
+    def code_block(self, language, lines):
+        label = {'vb': 'VBScript', 'output': 'Output'}.get(language)
+        out = [f'<p class="label">{label}</p>'] if label else []
+        return out + [f'<pre class="{language or "text"}">' + html.escape('\n'.join(lines)) + '</pre>']
+
+    def table(self, header, rows, anchor_topic, header_inline=html.escape):
+        out = ['<table>', '<tr>' + ''.join(f'<th>{header_inline(h)}</th>' for h in header) + '</tr>']
+        for row in rows:
+            anchor = f' id="{row[0]}"' if anchor_topic else ''
+            first = f'<code>{html.escape(row[0])}</code>' if anchor_topic else row[0]
+            out.append(f'<tr{anchor}><td>{first}</td>' + ''.join(f'<td>{cell}</td>' for cell in row[1:]) + '</tr>')
+        return out + ['</table>']
+
+    def list_block(self, ordered, entries):
+        tag = 'ol' if ordered else 'ul'
+        return [f'<{tag}>'] + [f'<li>{entry}</li>' for entry in entries] + [f'</{tag}>']
+
+    def paragraph(self, text):
+        return [f'<p>{text}</p>']
+
+    def code(self, text):
+        return f'<code>{html.escape(text)}</code>'
+
+    def bold(self, text):
+        return f'<strong>{html.escape(text)}</strong>'
+
+    def text(self, text):
+        return html.escape(text, quote=False)
+
+    def link(self, topic, target, text):
+        return f'<a href="{self.reference.topics[target].html_file}">{html.escape(text)}</a>'
+
+
+def write_topics(reference, out_dir, style_sheet):
+    renderer = HtmlRenderer(reference)
+    out_dir.mkdir(parents=True, exist_ok=True)
+    for topic in reference.topics.values():
+        (out_dir / topic.html_file).write_text(renderer.page(topic), encoding='utf-8')
+    (out_dir / 'reference.css').write_text(style_sheet.read_text(encoding='utf-8'), encoding='utf-8')

@@ -1,0 +1,66 @@
+"""The reference as Markdown pages for readers of the repository (docs/reference), one per prose file."""
+from .render import Renderer
+
+
+class MarkdownRenderer(Renderer):
+    def page(self, page):
+        out = [f'# {page.title}', '',
+               f'<!-- Written by help/generator from help/topics/{page.stem}.md and the IDL; edit those. -->', '']
+        out.append(' · '.join(f'[{p.title}]({p.stem}.md)' for p in self.reference.pages))
+        out.append('')
+        for topic in page.topics:
+            out += [f'<a id="{topic.key}"></a>', '']
+            out += self.topic_body(topic)
+        while out[-1] == '':
+            out.pop()
+        return '\n'.join(out) + '\n'
+
+    def header(self, topic, helpstring, syntax_line, facts):
+        out = [f'## {topic.title}', '']
+        if helpstring:
+            out += [f'*{helpstring}*', '']
+        if syntax_line:
+            out += ['```', syntax_line, '```', '']
+        return out + ([' · '.join(facts), ''] if facts else [])
+
+    def subheading(self, title):
+        return [f'### {title}', '']
+
+    def code_block(self, language, lines):
+        label = {'vb': 'VBScript:', 'output': 'Output:'}.get(language)
+        out = [label, ''] if label else []
+        return out + ['```' + ('vb' if language == 'vb' else 'text'), *lines, '```', '']
+
+    def table(self, header, rows, anchor_topic, header_inline=None):
+        cells = [header_inline(h) for h in header] if header_inline else header
+        out = ['| ' + ' | '.join(cells) + ' |', '|' + '---|' * len(header)]
+        for row in rows:
+            first = f'`{row[0]}`' if anchor_topic else row[0]
+            out.append('| ' + ' | '.join([first, *row[1:]]) + ' |')
+        return out + ['']
+
+    def list_block(self, ordered, entries):
+        return [(f'{n}. ' if ordered else '- ') + entry for n, entry in enumerate(entries, start=1)] + ['']
+
+    def paragraph(self, text):
+        return [text, '']
+
+    def code(self, text):
+        return f'`{text}`'
+
+    def bold(self, text):
+        return f'**{text}**'
+
+    def text(self, text):
+        return text.replace('|', '\\|')
+
+    def link(self, topic, target, text):
+        linked = self.reference.topics[target]
+        return f'[{text}]({linked.page.stem}.md#{linked.key})'
+
+
+def write_markdown(reference, out_dir):
+    renderer = MarkdownRenderer(reference)
+    out_dir.mkdir(parents=True, exist_ok=True)
+    for page in reference.pages:
+        (out_dir / f'{page.stem}.md').write_text(renderer.page(page), encoding='utf-8')

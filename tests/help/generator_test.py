@@ -1,0 +1,282 @@
+"""Unit tests of the help generator (help/generator) on a small interface and small prose: what it reads
+from the IDL, which prose it refuses, and what it writes for each format."""
+import pathlib
+import sys
+import tempfile
+import textwrap
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / 'help'))
+from generator.checks import check  # noqa: E402
+from generator.examples import examples, write_examples  # noqa: E402
+from generator.html_topics import HtmlRenderer  # noqa: E402
+from generator.interface import Interface  # noqa: E402
+from generator.markdown import MarkdownRenderer  # noqa: E402
+from generator.project import index, project  # noqa: E402
+from generator.prose import ProseError, Reference  # noqa: E402
+
+IDL = textwrap.dedent('''\
+    [uuid(00000000-0000-0000-0000-000000000001), version(1.0), helpstring("Sample & Co 1.0"),
+     helpfile("Sample.chm"), helpcontext(500)]
+    library SampleLib
+    {
+        // A comment that names interface Fake : IDispatch { is no interface.
+        typedef enum qrvColourConst { qrvRed = 1, qrvGreen = 2, qrvAll = -1 } qrvColourConst;
+        [uuid(00000000-0000-0000-0000-000000000002), dual]
+        interface ISample : IDispatch
+        {
+            [propget, id(0), helpstring("The value"), helpcontext(501)]
+            HRESULT Value([out, retval] VARIANT* pVal);
+            [propput, id(0)]
+            HRESULT Value([in] VARIANT newVal);
+            [propget, id(2), helpstring("A table"), helpcontext(502)]
+            HRESULT Table([in] short nIndex, [out, retval] short* pVal);
+            [id(3), helpstring("Paints"), helpcontext(503), hidden]
+            HRESULT Paint([in, optional] VARIANT Date, [in, defaultvalue(2)] qrvColourConst Colour,
+                          [in, defaultvalue(0)] VARIANT_BOOL Loud, [out, retval] long* Count);
+            [id(4), helpcontext(504)]
+            HRESULT Lists([in] VARIANT EndDate, [out] VARIANT* Array);
+        };
+        [uuid(00000000-0000-0000-0000-000000000003), dual]
+        interface ISample2 : ISample
+        {
+            [propget, id(5), helpstring("Later"), helpcontext(505)]
+            HRESULT Later([out, retval] VARIANT_BOOL* pVal);
+        };
+    };
+''')
+
+PROSE = {
+    'main.md': '''\
+        # Main <page> {order=1}
+
+        ## Sample overview {#overview}
+
+        About [[Value]] and [[colours|the colours]]; a < b & **bold** and `qrvRed`.
+
+        ```vb
+        WScript.Echo 1
+        ```
+
+        ```output
+        1
+        ```
+        ''',
+    'members.md': '''\
+        # Members {order=2}
+
+        ## Value
+
+        The value; a | b.
+
+        ## Table
+
+        A table.
+
+        ### Parameters
+
+        - `nIndex`: the index,
+          continued.
+
+        ## Paint
+
+        Paints.
+
+        ### Parameters
+
+        - `Date`: a date.
+        - `Colour`: a [[qrvColourConst]].
+        - `Loud`: loud.
+
+        ## Lists
+
+        ### Parameters
+
+        - `EndDate`: the end.
+        - `Array`: the dates.
+
+        ## Later
+
+        Later.
+
+        ## qrvColourConst
+
+        ### Constants
+
+        - `qrvRed`: red.
+        - `qrvGreen`: green.
+        - `qrvAll`: all.
+
+        ## Colours {#colours}
+
+        | Name | Meaning |
+        |---|---|
+        | `qrvGreen` | see [[Paint]] |
+        ''',
+}
+
+
+def reference(changes=None):
+    """The checked reference of IDL and PROSE, with `changes` ({file: (old, new)}) made to the prose."""
+    with tempfile.TemporaryDirectory() as folder:
+        for name, text in PROSE.items():
+            text = textwrap.dedent(text)
+            old, new = (changes or {}).get(name, ('', ''))
+            if old:
+                if old not in text:
+                    raise AssertionError(f'{old!r} is not in {name}')
+                text = text.replace(old, new)
+            pathlib.Path(folder, name).write_text(text, encoding='utf-8')
+        result = Reference(Interface(IDL), folder)
+    check(result)
+    return result
+
+
+class InterfaceTest(unittest.TestCase):
+    def test_reads_library_members_and_enumerations(self):
+        interface = Interface(IDL)
+        self.assertEqual((interface.library_name, interface.library_helpstring, interface.helpfile,
+                          interface.helpcontext), ('SampleLib', 'Sample & Co 1.0', 'Sample.chm', 500))
+        self.assertEqual(interface.interface_names, ['ISample', 'ISample2'])
+        self.assertEqual(interface.interface_name, 'ISample2')
+        self.assertEqual(list(interface.members), ['Value', 'Table', 'Paint', 'Lists', 'Later'])
+        self.assertEqual(interface.enumerations['qrvColourConst'].constants,
+                         [('qrvRed', 1), ('qrvGreen', 2), ('qrvAll', -1)])
+        self.assertEqual(interface.constant('qrvAll')[1], -1)
+        self.assertIsNone(interface.constant('qrvBlue'))
+
+    def test_reads_accessors_and_parameters(self):
+        members = Interface(IDL).members
+        value = members['Value']
+        self.assertEqual([a.kind for a in value.accessors], ['get', 'put'])
+        self.assertTrue(value.is_property and value.writable)
+        self.assertEqual((value.documented.dispid, value.documented.helpcontext), (0, 501))
+        self.assertFalse(members['Table'].writable)
+        paint = members['Paint']
+        self.assertEqual((paint.kind_word, paint.documented.hidden, paint.documented.helpstring),
+                         ('method', True, 'Paints'))
+        rows = [(p.name, p.type_name, p.optional, p.default, p.output) for p in paint.described_parameters]
+        self.assertEqual(rows, [('Date', 'VARIANT', True, None, False), ('Colour', 'qrvColourConst', True, '2', False),
+                                ('Loud', 'VARIANT_BOOL', True, '0', False)])
+        self.assertEqual((paint.result.name, paint.result.type_name), ('Count', 'long'))
+        lists = members['Lists']
+        self.assertIsNone(lists.result)
+        self.assertEqual([(p.name, p.optional, p.output) for p in lists.described_parameters],
+                         [('EndDate', False, False), ('Array', False, True)])
+        self.assertIsNone(lists.documented.helpstring)
+
+
+class ChecksTest(unittest.TestCase):
+    REFUSED = [
+        # (file, old text, new text, a word of the message)
+        ('members.md', '## Later\n\nLater.\n', '', 'Later has no prose'),
+        ('members.md', '- `qrvAll`: all.\n', '', 'qrvAll has no prose'),
+        ('members.md', '- `Loud`: loud.\n', '- `Loud`: loud.\n- `Quiet`: quiet.\n', 'names Quiet'),
+        ('members.md', '- `Loud`: loud.\n', '- `Loud`: loud.\n- `Loud`: again.\n', 'described twice'),
+        ('members.md', '- `Loud`: loud.\n', 'Loud is loud.\n', 'only "- `Name`: text" items'),
+        ('members.md', '## Lists\n', '## Repaint\n', '"Repaint" is no member'),
+        ('members.md', '## Colours {#colours}', '## Value', 'a second topic for Value'),
+        ('members.md', 'The value; a | b.', 'See [[Missing]].', '[[Missing]] names no topic'),
+        ('members.md', 'Later.', 'Use `qrvBlue`.', '`qrvBlue` is no enumeration or constant'),
+        ('members.md', '## Colours {#colours}', '## Colours {#paint}', 'share a file name'),
+        ('main.md', '{#overview}', '{#start}', 'no overview topic'),
+        ('main.md', '# Main <page> {order=1}', '# Main', 'the first line must be'),
+        ('main.md', '## Sample overview', 'Stray text.\n\n## Sample overview', 'text before the first topic'),
+    ]
+
+    def test_accepts_the_fixture(self):
+        self.assertEqual(len(reference().topics), 8)
+
+    def test_refuses_prose_that_does_not_fit_the_interface(self):
+        for name, old, new, message in self.REFUSED:
+            with self.subTest(message), self.assertRaises(ProseError) as caught:
+                reference({name: (old, new)})
+            self.assertIn(message, str(caught.exception))
+
+
+class RenderTest(unittest.TestCase):
+    def setUp(self):
+        self.reference = reference()
+
+    def test_html_topics(self):
+        renderer = HtmlRenderer(self.reference)
+        paint = renderer.page(self.reference.topics['Paint'])
+        self.assertIn('<h1>Paint method</h1>', paint)
+        self.assertIn('<pre class="syntax">Count = object.Paint([Date], [Colour], [Loud])</pre>', paint)
+        self.assertIn('<p class="facts">DISPID 3 &middot; help context 503 &middot; hidden &middot; result Long</p>',
+                      paint)
+        self.assertIn('<tr id="Colour"><td><code>Colour</code></td><td><a href="qrvColourConst.htm">qrvColourConst'
+                      '</a></td><td><code>qrvGreen</code> (2)</td><td>a <a href="qrvColourConst.htm">qrvColourConst'
+                      '</a>.</td></tr>', paint)
+        self.assertIn('<td>the object\'s <a href="Value.htm">Value</a></td>', paint)
+        self.assertIn('<td><code>False</code></td>', paint)
+        self.assertIn('<pre class="syntax">value = object.Table(nIndex)</pre>', renderer.page(self.reference.topics['Table']))
+        self.assertIn('<pre class="syntax">object.Value [= value]</pre>', renderer.page(self.reference.topics['Value']))
+        lists = renderer.page(self.reference.topics['Lists'])
+        self.assertIn('<pre class="syntax">object.Lists(EndDate, Array)</pre>', lists)
+        self.assertIn('<td>Variant (out)</td><td></td>', lists)
+        self.assertIn('<td>Variant</td><td>required</td>', lists)
+        overview = renderer.page(self.reference.topics['overview'])
+        self.assertIn('<p class="trail"><a href="overview.htm">SampleLib</a> &gt; Main &lt;page&gt;</p>', overview)
+        self.assertIn('<p>About <a href="Value.htm">Value</a> and <a href="colours.htm">the colours</a>; a &lt; b '
+                      '&amp; <strong>bold</strong> and <code>qrvRed</code>.</p>', overview)
+        self.assertIn('<p class="label">VBScript</p>\n<pre class="vb">WScript.Echo 1</pre>', overview)
+        colours = renderer.page(self.reference.topics['colours'])
+        self.assertIn('<tr><td><code>qrvGreen</code></td><td>see <a href="Paint.htm">Paint</a></td></tr>', colours)
+
+    def test_markdown_pages(self):
+        renderer = MarkdownRenderer(self.reference)
+        members = renderer.page(self.reference.pages[1])
+        self.assertTrue(members.startswith('# Members\n\n<!-- Written by help/generator from '
+                                           'help/topics/members.md and the IDL; edit those. -->\n\n'
+                                           '[Main <page>](main.md) · [Members](members.md)\n\n<a id="Value"></a>\n'))
+        self.assertIn('*The value*\n\n```\nobject.Value [= value]\n```\n\nread-write · DISPID 0 · help context 501 · '
+                      'result Variant\n\nThe value; a \\| b.\n', members)
+        self.assertIn('| `nIndex` | Integer | required | the index, continued. |', members)
+        self.assertIn('| `qrvAll` | -1 | all. |', members)
+        self.assertIn('| `qrvGreen` | see [Paint](members.md#Paint) |', members)
+        self.assertTrue(members.endswith('|\n') and not members.endswith('\n\n'))
+        overview = renderer.page(self.reference.pages[0])
+        self.assertIn('About [Value](members.md#Value) and [the colours](members.md#colours)', overview)
+        self.assertIn('VBScript:\n\n```vb\nWScript.Echo 1\n```\n\nOutput:\n\n```text\n1\n```', overview)
+
+    def test_contents_index_and_project(self):
+        keywords = index(self.reference)
+        names = [line.split('value="')[1].split('"')[0] for line in keywords.splitlines() if 'Name' in line]
+        self.assertEqual(names, ['Colours', 'Later', 'Lists', 'Paint', 'qrvAll', 'qrvColourConst', 'qrvGreen',
+                                 'qrvRed', 'Sample overview', 'Table', 'Value'])
+        self.assertIn('<param name="Name" value="qrvAll"><param name="Local" value="qrvColourConst.htm#qrvAll">',
+                      keywords)
+        lines = project(self.reference).splitlines()
+        self.assertIn('Compiled file=Sample.chm', lines)
+        self.assertIn('Title=Sample & Co 1.0 reference', lines)
+        aliases = lines[lines.index('[ALIAS]') + 1:lines.index('[MAP]') - 1]
+        self.assertEqual(aliases, ['IDH_OVERVIEW=overview.htm', 'IDH_VALUE=Value.htm', 'IDH_TABLE=Table.htm',
+                                   'IDH_PAINT=Paint.htm', 'IDH_LISTS=Lists.htm', 'IDH_LATER=Later.htm'])
+        self.assertEqual(lines[lines.index('[MAP]') + 1:], ['#define IDH_OVERVIEW 500', '#define IDH_VALUE 501',
+                                                            '#define IDH_TABLE 502', '#define IDH_PAINT 503',
+                                                            '#define IDH_LISTS 504', '#define IDH_LATER 505'])
+        files = lines[lines.index('[FILES]') + 1:lines.index('[ALIAS]') - 1]
+        self.assertEqual(files, sorted(t.html_file for t in self.reference.topics.values()) + ['reference.css'])
+
+
+class ExamplesTest(unittest.TestCase):
+    def test_script_and_expected_output(self):
+        with tempfile.TemporaryDirectory() as folder:
+            write_examples(reference(), pathlib.Path(folder))
+            script = pathlib.Path(folder, 'examples.vbs').read_bytes().decode()
+            expected = pathlib.Path(folder, 'examples.expected').read_text()
+        self.assertEqual(script.split('\r\n')[1:], ['Sub Example1', '    WScript.Echo 1', 'End Sub',
+                                                    'WScript.Echo "=== example 1: overview"', 'Example1',
+                                                    'WScript.Echo "=== end"', ''])
+        self.assertEqual(expected, '=== example 1: overview\n1\n=== end\n')
+
+    def test_an_example_needs_its_output(self):
+        broken = reference({'main.md': ('```output\n1\n```\n', '')})
+        with self.assertRaises(ProseError) as caught:
+            examples(broken)
+        self.assertIn('a VBScript example without its ```output block', str(caught.exception))
+
+
+if __name__ == '__main__':
+    unittest.main()
