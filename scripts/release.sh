@@ -5,15 +5,34 @@
 # The packages' registry rows are what each DLL's regsvr32 writes, captured in throwaway Wine prefixes.
 # Signs the DLLs and the packages when KALVOR_SIGN_CERT and KALVOR_SIGN_KEY name a certificate and its key
 # (KALVOR_SIGN_PASSFILE: a file holding the key's password, if it has one).
-set -euo pipefail
+set -eEuo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+# Each stage names itself here, so that a failure says where it happened.
+step="reading the build trees"
+trap 'echo "release: failed while $step (exit $?)" >&2' ERR
 
-version=$(sed -n 's/^project(kalvor60 VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[ -n "$version" ] || { echo "release: no project version in CMakeLists.txt" >&2; exit 1; }
 declare -A tree=([x86]=i686 [x64]=x86_64) strip=([x86]=i686-w64-mingw32-strip [x64]=x86_64-w64-mingw32-strip)
+# The version and the file names come from the build (CMake writes them to release-facts.txt in each tree).
+fact() {
+  local value
+  value=$(sed -n "s/^$2=//p" "build/$1/release-facts.txt")
+  [ -n "$value" ] || { echo "release: build/$1/release-facts.txt names no $2" >&2; return 1; }
+  echo "$value"
+}
 for arch in x86 x64; do
-  for file in kalvor60.dll Fennic8.chm; do
+  [ -f "build/${tree[$arch]}/release-facts.txt" ] || {
+    echo "release: build/${tree[$arch]} is not configured; run scripts/test.sh first" >&2; exit 1; }
+done
+for key in version help_file manifest; do
+  [ "$(fact i686 $key)" = "$(fact x86_64 $key)" ] || {
+    echo "release: build/i686 and build/x86_64 differ in their $key; rebuild both" >&2; exit 1; }
+done
+version=$(fact x86_64 version)
+help_file=$(fact x86_64 help_file)
+manifest=$(fact x86_64 manifest)
+for arch in x86 x64; do
+  for file in kalvor60.dll "$manifest" "$help_file"; do
     [ -f "build/${tree[$arch]}/server/$file" ] || {
       echo "release: build/${tree[$arch]}/server/$file is missing; run scripts/test.sh first" >&2; exit 1; }
   done
@@ -44,17 +63,20 @@ elif [ -n "${KALVOR_SIGN_CERT:-}${KALVOR_SIGN_KEY:-}" ]; then
 fi
 sign() { [ $signing = no ] || scripts/release/sign.sh "$@"; }
 
+step="copying the DLLs, manifests and help files"
 for arch in x86 x64; do
   server=build/${tree[$arch]}/server
   mkdir -p "$out/$arch"
   # Debug information stays in the build tree.
   "${strip[$arch]}" --strip-debug -o "$out/$arch/kalvor60.dll" "$server/kalvor60.dll"
-  cp "$server/Mirabo.Kalvor6.manifest" "$server/Fennic8.chm" "$out/$arch/"
+  cp "$server/$manifest" "$server/$help_file" "$out/$arch/"
+  step="signing the $arch DLL"
   sign "$out/$arch/kalvor60.dll"
 done
 
 echo "release: capturing what regsvr32 writes for each DLL"
 capture() {
+  step="capturing what regsvr32 writes for the $1 $2 packages"
   python3 scripts/release/registration.py --prefix "$work/prefix-$1" --arch "$1" --scope "$2" --out "$3" "${@:4}"
 }
 capture win64 machine "$work/x64.json" --dll 32="$out/x86/kalvor60.dll" --dll 64="$out/x64/kalvor60.dll"
@@ -63,8 +85,10 @@ capture win32 machine "$work/x86.json" --dll 32="$out/x86/kalvor60.dll"
 
 for family in x64 x86 user; do
   msi=$out/$name-$family.msi
+  step="building the $family package"
   python3 scripts/release/package.py --family $family --captures "$work/$family.json" --version "$version" \
-    --files x86="$out/x86" --files x64="$out/x64" --help-file Fennic8.chm --out "$msi" 2>/dev/null
+    --files x86="$out/x86" --files x64="$out/x64" --help-file "$help_file" --manifest "$manifest" --out "$msi"
+  step="signing the $family package"
   sign "$msi"
 done
 
@@ -74,6 +98,7 @@ else
   signed="This build is not signed: Windows SmartScreen and some policies will warn before running the packages."
   echo "release: KALVOR_SIGN_CERT and KALVOR_SIGN_KEY are not set; the DLLs and packages are unsigned"
 fi
+step="writing INSTALL.txt, the checksums and the zip"
 sed -e "s/@VERSION@/$version/g" -e "s/@NAME@/$name/g" -e "s/@SIGNED@/$signed/" scripts/release/INSTALL.txt.in \
   >"$out/INSTALL.txt"
 

@@ -16,9 +16,15 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "scripts" / "release"))
 import package  # noqa: E402
+from families import FAMILIES, PRODUCT_FOLDER  # noqa: E402
 from registration import MACHINE_CLASSES, USER_CLASSES, Prefix, parse_reg, windows_path  # noqa: E402
+from rows import BITS  # noqa: E402
 
-VERSION = re.search(r"project\(kalvor60 VERSION ([0-9.]+)", (ROOT / "CMakeLists.txt").read_text()).group(1)
+# The version and the file names, as the build wrote them for the release.
+FACTS_OF_BUILD = dict(line.split("=", 1) for line in
+                      (ROOT / "build" / "x86_64" / "release-facts.txt").read_text().splitlines())
+VERSION = FACTS_OF_BUILD["version"]
+HELP_FILE = FACTS_OF_BUILD["help_file"]
 DIST = ROOT / "dist" / f"kalvor60-{VERSION}"
 CAPTURES = ROOT / "build" / "release"
 WORK = ROOT / "build" / "release-test"
@@ -61,7 +67,7 @@ class Family:
         self.base = base
         self.switches = tuple(switches)
         self.msi = DIST / f"kalvor60-{VERSION}-{name}.msi"
-        self.dlls = package.FAMILIES[name]["dlls"]
+        self.dlls = FAMILIES[name]["dlls"]
 
     def dll(self, arch):
         return self.folder / arch / "kalvor60.dll"
@@ -75,11 +81,11 @@ class Family:
         if self.base == USER_CLASSES:
             self.prefix.run("reg", "add", USER_CLASSES, "/f")
         for arch in archs:
-            if self.prefix.regsvr32(self.dll(arch), package.BITS[arch], *self.switches) != 0:
+            if self.prefix.regsvr32(self.dll(arch), BITS[arch], *self.switches) != 0:
                 raise RuntimeError(f"regsvr32 {self.dll(arch)} failed")
         rows = self.prefix.snapshot(self.base)
         for arch in reversed(archs):
-            self.prefix.regsvr32(self.dll(arch), package.BITS[arch], "/u", *self.switches)
+            self.prefix.regsvr32(self.dll(arch), BITS[arch], "/u", *self.switches)
         shutil.rmtree(self.folder)
         if self.prefix.residue():
             raise RuntimeError(f"regsvr32 /u left entries in {self.prefix.path}")
@@ -110,8 +116,8 @@ def check_clients(family, archs):
               "to the machine's classes only), so COM cannot find the per-user class: its lookup is not shown")
         return
     for arch in archs:
-        ok, output = run_client(family.prefix, package.BITS[arch])
-        check(ok, f"{family.name}: a {package.BITS[arch]}-bit VBScript client prints {FACTS}", output)
+        ok, output = run_client(family.prefix, BITS[arch])
+        check(ok, f"{family.name}: a {BITS[arch]}-bit VBScript client prints {FACTS}", output)
 
 
 def check_removed(family):
@@ -190,12 +196,12 @@ def test_dropped_row(family, references):
 
 def test_upgrade(family, references):
     """A lower version is replaced by this one; this one is not replaced by a lower one."""
-    title = package.FAMILIES[family.name]["title"]
+    title = FAMILIES[family.name]["title"]
     lower = ".".join(VERSION.split(".")[:2] + ["0", "1"])
     with tempfile.TemporaryDirectory(dir=WORK) as tmp:
         old = Path(tmp) / f"kalvor60-{lower}-{family.name}.msi"
         package.build(family.name, json.loads((CAPTURES / f"{family.name}.json").read_text()), lower,
-                      {arch: DIST / arch for arch in family.dlls}, "Fennic8.chm", old)
+                      {arch: DIST / arch for arch in family.dlls}, HELP_FILE, FACTS_OF_BUILD["manifest"], old)
         check(family.install(msi=old) == 0 and products(family.prefix, title) == [lower],
               f"upgrade: {lower} installs", str(products(family.prefix, title)))
         check(family.install() == 0, f"upgrade: {VERSION} over {lower} exits 0")
@@ -266,19 +272,19 @@ def main():
     WORK.mkdir(parents=True)
     win64, win32 = Prefix(WORK / "prefix-win64", "win64"), Prefix(WORK / "prefix-win32", "win32")
     try:
-        program_files = win64.path / "drive_c" / "Program Files" / package.PRODUCT_FOLDER
+        program_files = win64.path / "drive_c" / "Program Files" / PRODUCT_FOLDER
         for prefix in (win64, win32):
             prefix.run("reg", "add", USER_CLASSES, "/f")
         profile = next((win64.path / "drive_c" / "users").glob(f"{os.environ.get('USER', 'root')}*"), None)
         profile = profile or next(p for p in (win64.path / "drive_c" / "users").iterdir() if p.name != "Public")
         x64 = Family("x64", win64, program_files, MACHINE_CLASSES)
-        user = Family("user", win64, profile / "AppData" / "Local" / "Programs" / package.PRODUCT_FOLDER,
+        user = Family("user", win64, profile / "AppData" / "Local" / "Programs" / PRODUCT_FOLDER,
                       USER_CLASSES, ("/n", "/i:user"))
-        x86 = Family("x86", win32, win32.path / "drive_c" / "Program Files" / package.PRODUCT_FOLDER,
+        x86 = Family("x86", win32, win32.path / "drive_c" / "Program Files" / PRODUCT_FOLDER,
                      MACHINE_CLASSES)
         check(not win64.residue() and not win32.residue(), "fresh prefixes know nothing of the server")
         # Both build trees compile the help file from one source, so a clock or stray memory in it shows here.
-        helps = [(DIST / arch / "Fennic8.chm").read_bytes() for arch in ("x86", "x64")]
+        helps = [(DIST / arch / HELP_FILE).read_bytes() for arch in ("x86", "x64")]
         check(helps[0] == helps[1], "the help files of x86 and x64 are the same bytes")
 
         references = {archs: x64.reference(list(archs)) for archs in (("x86", "x64"), ("x86",), ("x64",))}
