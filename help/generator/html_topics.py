@@ -1,7 +1,7 @@
 """One HTML page per topic, for the help compiler, and the style sheet they share."""
 import html
 
-from .render import Renderer
+from .render import LANGUAGES, Renderer
 
 
 class HtmlRenderer(Renderer):
@@ -23,12 +23,14 @@ class HtmlRenderer(Renderer):
             '</html>',
             ''])
 
-    def header(self, topic, helpstring, syntax_line, facts):
+    def header(self, topic, helpstring, syntax_line, facts, signatures):
         out = [f'<h1>{html.escape(topic.title)}</h1>']
         if helpstring:
             out.append(f'<p class="helpstring">{html.escape(helpstring)}</p>')
         if syntax_line:
             out.append(f'<pre class="syntax">{html.escape(syntax_line)}</pre>')
+        if signatures:
+            out.append('<pre class="cpp">' + html.escape('\n'.join(signatures)) + '</pre>')
         if facts:
             out.append(f'<p class="facts">{" &middot; ".join(facts)}</p>')
         return out
@@ -37,7 +39,7 @@ class HtmlRenderer(Renderer):
         return [f'<h2>{html.escape(title)}</h2>']
 
     def code_block(self, language, lines):
-        label = {'vb': 'VBScript', 'output': 'Output'}.get(language)
+        label = LANGUAGES.get(language)
         out = [f'<p class="label">{label}</p>'] if label else []
         return out + [f'<pre class="{language or "text"}">' + html.escape('\n'.join(lines)) + '</pre>']
 

@@ -1,5 +1,5 @@
 """The reference as Markdown pages for readers of the repository (docs/reference), one per prose file."""
-from .render import Renderer
+from .render import LANGUAGES, Renderer
 
 
 class MarkdownRenderer(Renderer):
@@ -15,21 +15,23 @@ class MarkdownRenderer(Renderer):
             out.pop()
         return '\n'.join(out) + '\n'
 
-    def header(self, topic, helpstring, syntax_line, facts):
+    def header(self, topic, helpstring, syntax_line, facts, signatures):
         out = [f'## {topic.title}', '']
         if helpstring:
             out += [f'*{helpstring}*', '']
         if syntax_line:
             out += ['```', syntax_line, '```', '']
+        if signatures:
+            out += ['```cpp', *signatures, '```', '']
         return out + ([' · '.join(facts), ''] if facts else [])
 
     def subheading(self, title):
         return [f'### {title}', '']
 
     def code_block(self, language, lines):
-        label = {'vb': 'VBScript:', 'output': 'Output:'}.get(language)
-        out = [label, ''] if label else []
-        return out + ['```' + ('vb' if language == 'vb' else 'text'), *lines, '```', '']
+        out = [LANGUAGES[language] + ':', ''] if language in LANGUAGES else []
+        fence = {'vb': 'vb', 'vba': 'vb', 'js': 'js', 'cpp': 'cpp'}.get(language, 'text')
+        return out + ['```' + fence, *lines, '```', '']
 
     def table(self, header, rows, anchor_topic, header_inline=None):
         cells = [header_inline(h) for h in header] if header_inline else header

@@ -4,6 +4,8 @@ format supplies its blocks and inline pieces; links know where each topic lives.
 import re
 
 VB_TYPES = {'VARIANT': 'Variant', 'short': 'Integer', 'long': 'Long', 'VARIANT_BOOL': 'Boolean', 'BSTR': 'String'}
+# The languages of the prose's code blocks; only VBScript examples run, with the output block after them.
+LANGUAGES = {'vb': 'VBScript', 'vba': 'VBA', 'js': 'JScript', 'cpp': 'C++', 'output': 'Output'}
 
 
 def vb_type(type_name):
@@ -25,6 +27,16 @@ def syntax(member):
     # pVal and pDate are the result itself; a result with a name of its own (Count) keeps it.
     result = 'result' if re.fullmatch(r'p[A-Z]\w*', member.result.name) else member.result.name
     return f'{result} = {call}'
+
+
+def cpp_signatures(member):
+    """Each accessor as a C++ caller of the vtable sees it: get_/put_ for a property, the result last."""
+    lines = []
+    for accessor in member.accessors:
+        name = member.name if accessor.kind == 'method' else f'{accessor.kind}_{member.name}'
+        parameters = [f'{p.type_name}{"*" if p.output else ""} {p.name or "newVal"}' for p in accessor.parameters]
+        lines.append(f'HRESULT {name}({", ".join(parameters)});')
+    return lines
 
 
 def default_text(interface, parameter):
@@ -51,7 +63,7 @@ class Renderer:
         self.interface = reference.interface
 
     def topic_body(self, topic):
-        out = self.member_header(topic) if topic.kind == 'member' else self.header(topic, None, None, [])
+        out = self.member_header(topic) if topic.kind == 'member' else self.header(topic, None, None, [], [])
         out += self.blocks(topic, topic.lines)
         return out
 
@@ -66,7 +78,7 @@ class Renderer:
         result = member.result
         if result:
             facts.append('result ' + self.type_ref(topic, result.type_name))
-        return self.header(topic, documented.helpstring, syntax(member), facts)
+        return self.header(topic, documented.helpstring, syntax(member), facts, cpp_signatures(member))
 
     def section_items(self, topic, section):
         """The table that replaces the prose's parameter or constant items."""

@@ -61,6 +61,14 @@ PROSE = {
         ```output
         1
         ```
+
+        ```js
+        WScript.Echo(1 < 2);
+        ```
+
+        ```cpp
+        q->get_Value(&v);
+        ```
         ''',
     'members.md': '''\
         # Members {order=2}
@@ -203,8 +211,11 @@ class RenderTest(unittest.TestCase):
         paint = renderer.page(self.reference.topics['Paint'])
         self.assertIn('<h1>Paint method</h1>', paint)
         self.assertIn('<pre class="syntax">Count = object.Paint([Date], [Colour], [Loud])</pre>', paint)
-        self.assertIn('<p class="facts">DISPID 3 &middot; help context 503 &middot; hidden &middot; result Long</p>',
+        self.assertIn('<pre class="cpp">HRESULT Paint(VARIANT Date, qrvColourConst Colour, VARIANT_BOOL Loud, long* Count);'
+                      '</pre>\n<p class="facts">DISPID 3 &middot; help context 503 &middot; hidden &middot; result Long</p>',
                       paint)
+        self.assertIn('<pre class="cpp">HRESULT get_Table(short nIndex, short* pVal);</pre>',
+                      renderer.page(self.reference.topics['Table']))
         self.assertIn('<tr id="Colour"><td><code>Colour</code></td><td><a href="qrvColourConst.htm">qrvColourConst'
                       '</a></td><td><code>qrvGreen</code> (2)</td><td>a <a href="qrvColourConst.htm">qrvColourConst'
                       '</a>.</td></tr>', paint)
@@ -221,6 +232,8 @@ class RenderTest(unittest.TestCase):
         self.assertIn('<p>About <a href="Value.htm">Value</a> and <a href="colours.htm">the colours</a>; a &lt; b '
                       '&amp; <strong>bold</strong> and <code>qrvRed</code>.</p>', overview)
         self.assertIn('<p class="label">VBScript</p>\n<pre class="vb">WScript.Echo 1</pre>', overview)
+        self.assertIn('<p class="label">JScript</p>\n<pre class="js">WScript.Echo(1 &lt; 2);</pre>\n'
+                      '<p class="label">C++</p>\n<pre class="cpp">q-&gt;get_Value(&amp;v);</pre>', overview)
         colours = renderer.page(self.reference.topics['colours'])
         self.assertIn('<tr><td><code>qrvGreen</code></td><td>see <a href="Paint.htm">Paint</a></td></tr>', colours)
 
@@ -230,7 +243,8 @@ class RenderTest(unittest.TestCase):
         self.assertTrue(members.startswith('# Members\n\n<!-- Written by help/generator from '
                                            'help/topics/members.md and the IDL; edit those. -->\n\n'
                                            '[Main <page>](main.md) · [Members](members.md)\n\n<a id="Value"></a>\n'))
-        self.assertIn('*The value*\n\n```\nobject.Value [= value]\n```\n\nread-write · DISPID 0 · help context 501 · '
+        self.assertIn('*The value*\n\n```\nobject.Value [= value]\n```\n\n```cpp\nHRESULT get_Value(VARIANT* pVal);\n'
+                      'HRESULT put_Value(VARIANT newVal);\n```\n\nread-write · DISPID 0 · help context 501 · '
                       'result Variant\n\nThe value; a \\| b.\n', members)
         self.assertIn('| `nIndex` | Integer | required | the index, continued. |', members)
         self.assertIn('| `qrvAll` | -1 | all. |', members)
@@ -238,7 +252,8 @@ class RenderTest(unittest.TestCase):
         self.assertTrue(members.endswith('|\n') and not members.endswith('\n\n'))
         overview = renderer.page(self.reference.pages[0])
         self.assertIn('About [Value](members.md#Value) and [the colours](members.md#colours)', overview)
-        self.assertIn('VBScript:\n\n```vb\nWScript.Echo 1\n```\n\nOutput:\n\n```text\n1\n```', overview)
+        self.assertIn('VBScript:\n\n```vb\nWScript.Echo 1\n```\n\nOutput:\n\n```text\n1\n```\n\nJScript:\n\n```js\n'
+                      'WScript.Echo(1 < 2);\n```\n\nC++:\n\n```cpp\nq->get_Value(&v);\n```', overview)
 
     def test_contents_index_and_project(self):
         keywords = index(self.reference)
