@@ -14,7 +14,7 @@ import uuid
 from pathlib import Path
 
 import wxs
-from families import FAMILIES, MANUFACTURER, NAMESPACE
+from families import FAMILIES, NAMESPACE
 
 
 def file_version(dll):
@@ -25,6 +25,22 @@ def file_version(dll):
         raise RuntimeError(f"{dll}: no version resource")
     ms, ls = struct.unpack_from("<II", data, at + 8)
     return f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"
+
+
+def company_name(dll):
+    """The CompanyName string of the DLL's version resource: UTF-16 key, padding, then the value."""
+    data = Path(dll).read_bytes()
+    key = "CompanyName\0".encode("utf-16-le")
+    at = data.find(key)
+    if at < 0:
+        raise RuntimeError(f"{dll}: no CompanyName in its version resource")
+    at += len(key)
+    while data[at:at + 2] == b"\0\0":
+        at += 2
+    end = at
+    while data[end:end + 2] != b"\0\0":
+        end += 2
+    return data[at:end].decode("utf-16-le")
 
 
 def package_code(family, version, staging):
@@ -74,7 +90,11 @@ def build(family, captures, version, files, help_file, manifest, out):
     epoch = int(os.environ.get("SOURCE_DATE_EPOCH", "0"))
     for path in staging.rglob("*"):
         os.utime(path, (epoch, epoch))
-    (staging / "package.wxs").write_text(wxs.document(family, captures, version, help_file, manifest), encoding="utf-8")
+    size_kb = -(-sum(path.stat().st_size for path in staging.rglob("*") if path.is_file()) // 1024)
+    # The Apps list's publisher is the DLLs' company, so that the two never disagree.
+    manufacturer = company_name(staging / dlls[-1] / "kalvor60.dll")
+    (staging / "package.wxs").write_text(wxs.document(family, captures, version, help_file, manifest, manufacturer,
+                                                      size_kb), encoding="utf-8")
     # wixl reads sources relative to the working folder; an absolute File/@Source fails.
     subprocess.run(["wixl", "-a", traits["arch"], "-o", str(Path(out).resolve()), "package.wxs"], cwd=staging,
                    check=True)
@@ -83,8 +103,18 @@ def build(family, captures, version, files, help_file, manifest, out):
     for dll in dlls:
         queries += ["-q", f"UPDATE File SET Version='{file_version(staging / dll / 'kalvor60.dll')}', Language='0' "
                f"WHERE File='dll_{dll}'"]
+    # wixl's RemoveFolder can name only its component's own folder, and the folders above the DLLs' hold no
+    # component: the rows are written here. Wine's installer reads the RemoveFile rows before it deletes the
+    # files, and removes an emptied folder only through a CreateFolder row and the standard actions that
+    # wixl does not schedule.
+    for folder_id, component in wxs.removed_folders(family):
+        queries += ["-q", f"INSERT INTO RemoveFile (FileKey, Component_, DirProperty, InstallMode) "
+                          f"VALUES ('remove_{folder_id}', '{component}', '{folder_id}', 2)",
+                    "-q", f"INSERT INTO CreateFolder (Directory_, Component_) VALUES ('{folder_id}', '{component}')"]
+    queries += ["-q", "INSERT INTO InstallExecuteSequence (Action, Sequence) VALUES ('RemoveFolders', 3600)",
+                "-q", "INSERT INTO InstallExecuteSequence (Action, Sequence) VALUES ('CreateFolders', 3700)"]
     subprocess.run(["msibuild", str(out)] + queries, check=True)
-    subprocess.run(["msibuild", str(out), "-s", traits["title"], MANUFACTURER, f"{traits['arch'].replace('x86', 'Intel')};1033",
+    subprocess.run(["msibuild", str(out), "-s", traits["title"], manufacturer, f"{traits['arch'].replace('x86', 'Intel')};1033",
                     "{" + package_code(family, version, staging) + "}"], check=True)
     fix_summary_times(out, epoch)
     shutil.rmtree(staging)

@@ -50,6 +50,13 @@ class Prefix:
             out.seek(0)
             return status, out.read().decode("utf-8", "replace")
 
+    @property
+    def profile(self):
+        """The user's profile folder in the prefix."""
+        users = self.path / "drive_c" / "users"
+        return next((p for p in users.iterdir() if p.name == os.environ.get("USER", "root")), None) or \
+            next(p for p in users.iterdir() if p.name != "Public")
+
     def windows(self, path):
         """The path as programs in this prefix name it: C: for the prefix's own drive, else Z:."""
         full = Path(path).resolve()
