@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Writes the release for Windows users from the two Windows build trees that scripts/test.sh built:
 #   dist/kalvor60-VERSION/  x86/ and x64/ (DLL, assembly manifest, help file), three installer packages,
-#                           INSTALL.txt, SHA256SUMS;   dist/kalvor60-VERSION.zip
+#                           sdk/ (IDL, header, GUIDs, type libraries), samples/, README.txt, INSTALL.txt,
+#                           CHANGES.txt, LICENSE (texts with CR LF line ends), SHA256SUMS
+#   dist/kalvor60-VERSION.zip
 # The packages' registry rows are what each DLL's regsvr32 writes, captured in throwaway Wine prefixes.
 # Signs the DLLs and the packages when KALVOR_SIGN_CERT and KALVOR_SIGN_KEY name a certificate and its key
 # (KALVOR_SIGN_PASSFILE: a file holding the key's password, if it has one).
@@ -24,13 +26,15 @@ for arch in x86 x64; do
   [ -f "build/${tree[$arch]}/release-facts.txt" ] || {
     echo "release: build/${tree[$arch]} is not configured; run scripts/test.sh first" >&2; exit 1; }
 done
-for key in version help_file manifest; do
+for key in version help_file assembly manifest library; do
   [ "$(fact i686 $key)" = "$(fact x86_64 $key)" ] || {
     echo "release: build/i686 and build/x86_64 differ in their $key; rebuild both" >&2; exit 1; }
 done
 version=$(fact x86_64 version)
 help_file=$(fact x86_64 help_file)
 manifest=$(fact x86_64 manifest)
+assembly=$(fact x86_64 assembly)
+library=$(fact x86_64 library)
 for arch in x86 x64; do
   for file in kalvor60.dll "$manifest" "$help_file"; do
     [ -f "build/${tree[$arch]}/server/$file" ] || {
@@ -98,12 +102,46 @@ else
   signed="This build is not signed: Windows SmartScreen and some policies will warn before running the packages."
   echo "release: KALVOR_SIGN_CERT and KALVOR_SIGN_KEY are not set; the DLLs and packages are unsigned"
 fi
-step="writing INSTALL.txt, the checksums and the zip"
-sed -e "s/@VERSION@/$version/g" -e "s/@NAME@/$name/g" -e "s/@SIGNED@/$signed/" scripts/release/INSTALL.txt.in \
-  >"$out/INSTALL.txt"
+# Windows editors, Notepad and the VBA editor's import want CR LF.
+crlf() { sed -e 's/\r$//' -e 's/$/\r/' "$1" >"$2"; }
+wine_version=$(wine --version | sed 's/^wine-//')
+render() {
+  sed -e "s|@VERSION@|$version|g" -e "s|@NAME@|$name|g" -e "s|@SIGNED@|$signed|" -e "s|@HELP@|$help_file|g" \
+    -e "s|@MANIFEST@|$manifest|g" -e "s|@ASSEMBLY@|$assembly|g" -e "s|@LIBRARY@|$library|g" \
+    -e "s|@WINE@|$wine_version|g" "$1" | crlf /dev/stdin "$2"
+}
+
+step="writing the SDK"
+mkdir -p "$out/sdk/x86" "$out/sdk/x64"
+declare -A interface=([x86]=$(fact i686 interface) [x64]=$(fact x86_64 interface))
+for file in quorvel.idl iquorvel.h quorvel_i.c; do
+  cmp -s "${interface[x86]}/$file" "${interface[x64]}/$file" || {
+    echo "release: $file differs between build/i686 and build/x86_64" >&2; exit 1; }
+  crlf "${interface[x64]}/$file" "$out/sdk/$file"
+done
+for arch in x86 x64; do
+  cp "${interface[$arch]}/quorvel.tlb" "$out/sdk/$arch/"
+done
+render scripts/release/bundle/sdk/README.txt.in "$out/sdk/README.txt"
+
+step="writing the samples"
+mkdir -p "$out/samples/vbscript" "$out/samples/jscript" "$out/samples/vba" "$out/samples/cpp"
+crlf examples/facts.vbs "$out/samples/vbscript/facts.vbs"
+crlf examples/quarters.js "$out/samples/jscript/quarters.js"
+crlf examples/vba/QuorvelFacts.bas "$out/samples/vba/QuorvelFacts.bas"
+for file in CMakeLists.txt quorvel_facts.cpp; do
+  crlf "examples/sdk_client/$file" "$out/samples/cpp/$file"
+done
+
+step="writing the texts, the checksums and the zip"
+for text in README.txt INSTALL.txt; do
+  render "scripts/release/bundle/$text.in" "$out/$text"
+done
+crlf CHANGES.txt "$out/CHANGES.txt"
+crlf LICENSE "$out/LICENSE"
 
 (cd "$out" && find . -type f ! -name SHA256SUMS | sed 's|^\./||' | LC_ALL=C sort | xargs sha256sum >SHA256SUMS)
 find "$out" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 (cd dist && find "$name" | LC_ALL=C sort | TZ=UTC zip -q -X -D "$name.zip" -@)
 echo "release: $out and dist/$name.zip"
-ls -l "$out" "$out/x86" "$out/x64" "dist/$name.zip" | sed 's/^/  /'
+ls -l "$out" "$out/x86" "$out/x64" "$out/sdk" "dist/$name.zip" | sed 's/^/  /'

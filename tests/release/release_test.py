@@ -15,10 +15,12 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "scripts" / "release"))
+sys.path.insert(0, str(ROOT / "tests" / "release"))
 import package  # noqa: E402
-from families import FAMILIES, PRODUCT_FOLDER  # noqa: E402
-from registration import MACHINE_CLASSES, USER_CLASSES, Prefix, parse_reg, windows_path  # noqa: E402
-from rows import BITS  # noqa: E402
+import ice  # noqa: E402
+from families import FAMILIES, HELP_LINK, folder_paths  # noqa: E402
+from registration import CLSID, LIBID, MACHINE_CLASSES, USER_CLASSES, Prefix, parse_reg, windows_path  # noqa: E402
+from rows import BITS, PER_VIEW  # noqa: E402
 
 # The version and the file names, as the build wrote them for the release.
 FACTS_OF_BUILD = dict(line.split("=", 1) for line in
@@ -31,6 +33,7 @@ WORK = ROOT / "build" / "release-test"
 CLIENT = ROOT / "tests" / "release" / "client.vbs"
 FACTS = f"FiscalYear 2003, FiscalQuarter 2, Version {VERSION}"
 UNINSTALL = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
+LIBRARY_KEY = f"TypeLib\\{{{LIBID}}}\\"
 
 passed = failed = 0
 
@@ -60,23 +63,36 @@ class Family:
     """One package, where it installs, the classes root it writes, and the regsvr32 switches that register
     the same way."""
 
-    def __init__(self, name, prefix, folder, base, switches=()):
+    def __init__(self, name, prefix, base, switches=()):
         self.name = name
         self.prefix = prefix
-        self.folder = folder  # the install folder as a Linux path inside the prefix
         self.base = base
         self.switches = tuple(switches)
         self.msi = DIST / f"kalvor60-{VERSION}-{name}.msi"
         self.dlls = FAMILIES[name]["dlls"]
+        # The package's folders as Linux paths inside the prefix; a 64-bit package's 32-bit program folder
+        # is Program Files (x86).
+        drive = prefix.path / "drive_c"
+        standard = {"ProgramFilesFolder": drive / ("Program Files (x86)" if prefix.arch == "win64" and
+                                                   FAMILIES[name]["arch"] == "x64" else "Program Files"),
+                    "ProgramFiles64Folder": drive / "Program Files",
+                    "LocalAppDataFolder": prefix.profile / "AppData" / "Local"}
+        paths = folder_paths(name)
+        self.folders = {folder: standard[path[0]].joinpath(*path[1:]) for folder, path in paths.items()}
+        # The package's own folders that sit in a standard one: all of them go with the product.
+        self.roots = [self.folders[folder] for folder, path in paths.items() if len(path) == 2]
+
+    def folder(self, arch):
+        return self.folders[f"DIR_{arch.upper()}"]
 
     def dll(self, arch):
-        return self.folder / arch / "kalvor60.dll"
+        return self.folder(arch) / "kalvor60.dll"
 
     def reference(self, archs):
         """What regsvr32 writes for the release's DLLs copied to the install paths, registered in the
         package's order; the prefix is left as it was."""
         for arch in archs:
-            (self.folder / arch).mkdir(parents=True, exist_ok=True)
+            self.folder(arch).mkdir(parents=True, exist_ok=True)
             shutil.copy(DIST / arch / "kalvor60.dll", self.dll(arch))
         if self.base == USER_CLASSES:
             self.prefix.run("reg", "add", USER_CLASSES, "/f")
@@ -86,7 +102,8 @@ class Family:
         rows = self.prefix.snapshot(self.base)
         for arch in reversed(archs):
             self.prefix.regsvr32(self.dll(arch), BITS[arch], "/u", *self.switches)
-        shutil.rmtree(self.folder)
+        for root in self.roots:
+            shutil.rmtree(root, ignore_errors=True)
         if self.prefix.residue():
             raise RuntimeError(f"regsvr32 /u left entries in {self.prefix.path}")
         return rows
@@ -125,30 +142,102 @@ def check_removed(family):
     residue = family.prefix.residue()
     check(not residue, f"{family.name}: after uninstall no key or value names the class, interface, library or "
           "ProgIDs", "\n".join(map(str, residue[:10])))
-    check(not family.folder.exists(), f"{family.name}: after uninstall {family.folder.name} is gone")
+    left = [str(root) for root in family.roots if root.exists()]
+    check(not left, f"{family.name}: after uninstall none of its folders is left", "\n".join(left))
+
+
+def apps_entries(prefix, title):
+    """The values of each entry named `title` in the Apps list (the Uninstall keys of both roots and views)."""
+    entries = []
+    for root in ("HKEY_LOCAL_MACHINE", "HKEY_CURRENT_USER"):
+        base = root + UNINSTALL[UNINSTALL.index("\\"):]
+        for bits in prefix.views():
+            with tempfile.TemporaryDirectory() as tmp:
+                out = Path(tmp) / "uninstall.reg"
+                prefix.run("reg", "export", base, windows_path(out), "/y", bits=bits)
+                rows = parse_reg(out.read_bytes().decode("utf-16"), base) if out.exists() else []
+            values = {}
+            for key, name, data in rows:
+                if name is not None and "\\" not in key:
+                    values.setdefault(key, {})[name] = data
+            entries += [v for v in values.values() if v.get("DisplayName") == title and v not in entries]
+    return entries
 
 
 def products(prefix, title):
     """The DisplayVersion of each installed product named `title`."""
-    with tempfile.TemporaryDirectory() as tmp:
-        out = Path(tmp) / "uninstall.reg"
-        prefix.run("reg", "export", UNINSTALL, windows_path(out), "/y")
-        rows = parse_reg(out.read_bytes().decode("utf-16"), UNINSTALL) if out.exists() else []
-    values = {}
-    for key, name, data in rows:
-        if name is not None and "\\" not in key:
-            values.setdefault(key, {})[name] = data
-    return sorted(v.get("DisplayVersion", "") for v in values.values() if v.get("DisplayName") == title)
+    return sorted(entry.get("DisplayVersion", "") for entry in apps_entries(prefix, title))
+
+
+def check_apps_entry(family):
+    """Publisher, help link, install location and size as the Apps list shows them."""
+    entries = apps_entries(family.prefix, FAMILIES[family.name]["title"])
+    if not check(len(entries) == 1, f"{family.name}: one entry in the Apps list", str(entries)):
+        return
+    entry = entries[0]
+    company = package.company_name(DIST / family.dlls[-1] / "kalvor60.dll")
+    location = family.prefix.windows(family.folders["INSTALLDIR"]) + "\\"
+    shown = (entry.get("Publisher"), entry.get("HelpLink"), entry.get("InstallLocation"))
+    check(shown == (company, HELP_LINK, location), f"{family.name}: the Apps list shows publisher {company} (the "
+          f"DLL's company), help link {HELP_LINK} and install location {location}", str(shown))
+    size = sum(p.stat().st_size for arch in family.dlls for p in family.folder(arch).iterdir())
+    check(entry.get("Size", "").isdigit() and int(entry["Size"]) == -(-size // 1024),
+          f"{family.name}: the Apps list's size is that of the installed files, {-(-size // 1024)} KB",
+          str(entry.get("Size")))
+    print(f"note - {family.name}: Wine's installer writes EstimatedSize {entry.get('EstimatedSize')} whatever the "
+          "package holds; Windows computes it from the package's costs")
+
+
+def one_view_under_wine(rows):
+    """The rows of keys that are one key for both bitnesses on Windows too: under HKEY_CURRENT_USER Wine
+    keeps even the class and interface keys once, so removing one bitness's removes the other's there."""
+    return {row for row in rows if not row[1].lower().startswith(PER_VIEW)}
+
+
+def test_feature_removal(family, references):
+    """Each feature alone: values that the two DLLs write differently (the library's help folder) keep the
+    64-bit DLL's, as when it registers last, while either feature is installed."""
+    both = references[tuple(family.dlls)]
+    shared = {(v, k, n): d for v, k, n, d in both}
+    compared = one_view_under_wine if family.base == USER_CLASSES else set
+    what = "the keys shared by both bitnesses are" if family.base == USER_CLASSES else "the registration is"
+    for removed, kept in (("x86", "x64"), ("x64", "x86")):
+        alone = {(v, k, n, shared.get((v, k, n), d)) for v, k, n, d in references[(kept,)]}
+        check(family.install(f"REMOVE={removed.upper()}") == 0, f"{family.name}: removing feature {removed} exits 0")
+        check_same(compared(family.prefix.snapshot(family.base)), compared(alone),
+                   f"{family.name}: without feature {removed}, {what} those of {kept} alone")
+        check_clients(family, [kept])
+        check(not family.dll(removed).exists(), f"{family.name}: without feature {removed}, its DLL is gone")
+        check(family.install(f"ADDLOCAL={removed.upper()}") == 0,
+              f"{family.name}: adding feature {removed} back exits 0")
+        check_same(family.prefix.snapshot(family.base), both, f"{family.name}: with feature {removed} back, both again")
+    if family.base == USER_CLASSES:
+        print("note - user: Wine keeps one HKEY_CURRENT_USER\\Software\\Classes for both bitnesses, so the class "
+              "and interface keys that Windows keeps per view are compared only with both features installed")
+
+
+def test_repair(family, both):
+    """A deleted DLL and a deleted value come back with a reinstall of the installed product."""
+    arch = family.dlls[-1]
+    family.dll(arch).unlink()
+    key = f"{family.base}\\CLSID\\{{{CLSID}}}\\InprocServer32"
+    family.prefix.run("reg", "delete", key, "/v", "ThreadingModel", "/f", bits=BITS[arch])
+    check(family.install("REINSTALL=ALL", "REINSTALLMODE=omus") == 0, f"{family.name}: repair exits 0")
+    restored = family.dll(arch).is_file() and family.dll(arch).read_bytes() == (DIST / arch / "kalvor60.dll").read_bytes()
+    check(restored, f"{family.name}: repair puts the deleted {arch} DLL back")
+    check_same(family.prefix.snapshot(family.base), both, f"{family.name}: after repair the registration is whole")
 
 
 def test_lifecycle(family, references):
-    """Install, clients, exact registration, uninstall; for a package of two DLLs, each feature alone."""
+    """Install, the Apps list, clients, exact registration, each feature alone, repair, uninstall."""
     both = references[tuple(family.dlls)]
+    check(not any(root.exists() for root in family.roots), f"{family.name}: its folders are not there before")
     check(family.install() == 0, f"{family.name}: install exits 0")
     shipped = sorted(p.relative_to(DIST).as_posix() for arch in family.dlls for p in (DIST / arch).iterdir())
-    installed = sorted(p.relative_to(family.folder).as_posix() for p in family.folder.rglob("*") if p.is_file())
-    check(installed == shipped, f"{family.name}: the install folder holds the release's files of "
+    installed = sorted(f"{arch}/{p.name}" for arch in family.dlls for p in family.folder(arch).iterdir())
+    check(installed == shipped, f"{family.name}: the install folders hold the release's files of "
           f"{'+'.join(family.dlls)}", f"    installed {installed}\n    shipped {shipped}")
+    check_apps_entry(family)
     check_clients(family, family.dlls)
     check_same(family.prefix.snapshot(family.base), both,
                f"{family.name}: the keys each view shows are those regsvr32 writes for {'+'.join(family.dlls)}")
@@ -158,19 +247,9 @@ def test_lifecycle(family, references):
                    if entry[0] == "system.reg" and entry[1].lower().startswith("software\\classes")]
         check(not machine, "user: nothing of ours under HKEY_LOCAL_MACHINE\\Software\\Classes",
               "\n".join(map(str, machine[:10])))
-    if len(family.dlls) == 2 and family.base == MACHINE_CLASSES:
-        # Values that the two DLLs write differently (the library's help folder) keep the 64-bit DLL's, as
-        # when it registers last, while either feature is installed.
-        shared = {(v, k, n): d for v, k, n, d in both}
-        for removed, kept in (("x86", "x64"), ("x64", "x86")):
-            alone = {(v, k, n, shared.get((v, k, n), d)) for v, k, n, d in references[(kept,)]}
-            check(family.install(f"REMOVE={removed.upper()}") == 0, f"x64: removing feature {removed} exits 0")
-            check_same(family.prefix.snapshot(family.base), alone,
-                       f"x64: without feature {removed}, the registration is that of {kept} alone")
-            check_clients(family, [kept])
-            check(not family.dll(removed).exists(), f"x64: without feature {removed}, its DLL is gone")
-            check(family.install(f"ADDLOCAL={removed.upper()}") == 0, f"x64: adding feature {removed} back exits 0")
-            check_same(family.prefix.snapshot(family.base), both, f"x64: with feature {removed} back, both again")
+    if len(family.dlls) == 2:
+        test_feature_removal(family, references)
+    test_repair(family, both)
     check_removed(family)
 
 
@@ -194,35 +273,118 @@ def test_dropped_row(family, references):
     check(not family.prefix.residue(), "dropped row: nothing left")
 
 
+# The last release before this one's line; an upgrade from it is what users of 6.0 do.
+PREVIOUS = "6.0.1.2"
+
+
+def older_version():
+    """The previous release, or for the previous release itself a lower version of it."""
+    fields = [int(field) for field in VERSION.split(".")]
+    return PREVIOUS if fields[:3] > [int(field) for field in PREVIOUS.split(".")][:3] else \
+        ".".join(map(str, fields[:2] + [0, 1]))
+
+
+def check_one_registration(family, what):
+    """Exactly one version of the library is registered, and every value that names a DLL names an
+    installed DLL of this release."""
+    rows = family.prefix.snapshot(family.base)
+    versions = {key[len(LIBRARY_KEY):].split("\\")[0] for _, key, _, _ in rows
+                if key.upper().startswith(LIBRARY_KEY.upper()) and len(key) > len(LIBRARY_KEY)}
+    check(len(versions) == 1, f"{what}: one version of the library is registered", str(sorted(versions)))
+    release = {(DIST / arch / "kalvor60.dll").read_bytes() for arch in family.dlls}
+    named = {data for _, _, _, data in rows if data and data.lower().endswith("\\kalvor60.dll")}
+    stale = [path for path in named if not (drive_path(family.prefix, path).is_file() and
+                                            drive_path(family.prefix, path).read_bytes() in release)]
+    check(named and not stale, f"{what}: every value that names a DLL names one of this release "
+          f"({len(named)} paths)", "\n".join(stale))
+
+
+def drive_path(prefix, path):
+    """The Linux path of a C: path in the prefix."""
+    return prefix.path / "drive_c" / path[3:].replace("\\", "/")
+
+
 def test_upgrade(family, references):
-    """A lower version is replaced by this one; this one is not replaced by a lower one."""
+    """The previous release is replaced by this one; this one is not replaced by an older one."""
     title = FAMILIES[family.name]["title"]
-    lower = ".".join(VERSION.split(".")[:2] + ["0", "1"])
+    older = older_version()
     with tempfile.TemporaryDirectory(dir=WORK) as tmp:
-        old = Path(tmp) / f"kalvor60-{lower}-{family.name}.msi"
-        package.build(family.name, json.loads((CAPTURES / f"{family.name}.json").read_text()), lower,
+        old = Path(tmp) / f"kalvor60-{older}-{family.name}.msi"
+        package.build(family.name, json.loads((CAPTURES / f"{family.name}.json").read_text()), older,
                       {arch: DIST / arch for arch in family.dlls}, HELP_FILE, FACTS_OF_BUILD["manifest"], old)
-        check(family.install(msi=old) == 0 and products(family.prefix, title) == [lower],
-              f"upgrade: {lower} installs", str(products(family.prefix, title)))
-        check(family.install() == 0, f"upgrade: {VERSION} over {lower} exits 0")
+        check(family.install(msi=old) == 0 and products(family.prefix, title) == [older],
+              f"upgrade: {older} installs", str(products(family.prefix, title)))
+        check(family.install() == 0, f"upgrade: {VERSION} over {older} exits 0")
         check(products(family.prefix, title) == [VERSION], f"upgrade: one product, {VERSION}",
               str(products(family.prefix, title)))
         check_same(family.prefix.snapshot(family.base), references[tuple(family.dlls)],
                    "upgrade: the registration is that of the new package")
+        check_one_registration(family, "upgrade")
         check_clients(family, ["x64"])
         status = family.install(msi=old)
-        check(status != 0, f"upgrade: installing {lower} over {VERSION} is refused (exit code {status}, the "
+        check(status != 0, f"upgrade: installing {older} over {VERSION} is refused (exit code {status}, the "
               "low byte of Windows Installer's 1603 under Wine)")
         check(products(family.prefix, title) == [VERSION], f"upgrade: after the refusal, still only {VERSION}",
               str(products(family.prefix, title)))
     check_removed(family)
 
 
+def test_samples(family):
+    """The bundle's script samples run against the installed package as they are, and its C++ sample,
+    compiled from the bundle's sdk folder alone with mingw-w64, runs too."""
+    check(family.install() == 0, f"samples: the {family.name} package installs")
+    samples = DIST / "samples"
+    for bits in (32, 64):
+        for script, expected in (("vbscript/facts.vbs", "fiscal year:            2003, 2003-04-01 to 2004-03-31"),
+                                 ("jscript/quarters.js", "Fiscal year 2003 of 2003-09-12")):
+            status, output = family.prefix.run("cscript", "//nologo", windows_path(samples / script), "2003-09-12",
+                                               bits=bits)
+            check(status == 0 and expected in output, f"samples: {script} under the {bits}-bit cscript prints "
+                  f"\"{expected}\"", output[-800:])
+    with tempfile.TemporaryDirectory(dir=WORK) as tmp:
+        bundle = Path(tmp)
+        shutil.copytree(DIST / "sdk", bundle / "sdk")
+        shutil.copytree(samples / "cpp", bundle / "samples" / "cpp")
+        build = bundle / "build"
+        configured = subprocess.run(
+            ["cmake", "-S", bundle / "samples" / "cpp", "-B", build, "-DCMAKE_SYSTEM_NAME=Windows",
+             "-DCMAKE_C_COMPILER=x86_64-w64-mingw32-gcc", "-DCMAKE_CXX_COMPILER=x86_64-w64-mingw32-g++"],
+            capture_output=True, text=True)
+        built = configured.returncode == 0 and subprocess.run(["cmake", "--build", build], capture_output=True,
+                                                               text=True)
+        check(built and built.returncode == 0, "samples: the C++ sample builds against sdk/ alone",
+              configured.stderr[-800:] + (built.stdout[-800:] if built else ""))
+        exe = build / "quorvel_facts.exe"
+        if exe.exists():
+            status, output = family.prefix.run(windows_path(exe))
+            expected = ["FiscalYear 2003, FiscalQuarter 2", "Fiscal year starts 2003-04-01", "Next Monday 2003-09-15",
+                        "FirstMonth 13 gives 0x800A017C, FirstMonth stays 4"]
+            check(status == 0 and output.replace("\r", "").split("\n")[:4] == expected,
+                  "samples: the C++ sample prints the facts of 2003-09-12 and the refused FirstMonth", output)
+    check_removed(family)
+
+
+def test_ice_rules():
+    """The four rules hold for the three packages, and the checker sees a broken copy of one."""
+    for family in FAMILIES:
+        findings = ice.check(ice.read_tables(DIST / f"kalvor60-{VERSION}-{family}.msi"))
+        check(not findings, f"{family}: ICE38, ICE64, ICE69 and ICE80 find nothing", "\n".join(findings))
+    with tempfile.TemporaryDirectory(dir=WORK) as tmp:
+        broken = Path(tmp) / "broken.msi"
+        shutil.copy(DIST / f"kalvor60-{VERSION}-x64.msi", broken)
+        subprocess.run(["msibuild", str(broken), "-q", "UPDATE Component SET Directory_='DIR_X64' "
+                        "WHERE Component='Files_x86'"], check=True)
+        findings = ice.check(ice.read_tables(broken))
+        check([f[:5] for f in findings] == ["ICE80"], "ICE80 finds the 32-bit files moved below the 64-bit "
+              "program folder", "\n".join(findings))
+
+
 def test_x86_refused_on_64_bit(family):
     """The 32-bit package would share the ProgIDs and the library's keys with the x64 package."""
     status = family.install()
     check(status != 0, f"x86: the 32-bit Windows package refuses 64-bit Windows (exit code {status})")
-    check(not family.prefix.residue() and not family.folder.exists(), "x86: the refusal leaves nothing")
+    check(not family.prefix.residue() and not any(root.exists() for root in family.roots),
+          "x86: the refusal leaves nothing")
 
 
 def test_signing(prefix):
@@ -272,27 +434,24 @@ def main():
     WORK.mkdir(parents=True)
     win64, win32 = Prefix(WORK / "prefix-win64", "win64"), Prefix(WORK / "prefix-win32", "win32")
     try:
-        program_files = win64.path / "drive_c" / "Program Files" / PRODUCT_FOLDER
         for prefix in (win64, win32):
             prefix.run("reg", "add", USER_CLASSES, "/f")
-        profile = next((win64.path / "drive_c" / "users").glob(f"{os.environ.get('USER', 'root')}*"), None)
-        profile = profile or next(p for p in (win64.path / "drive_c" / "users").iterdir() if p.name != "Public")
-        x64 = Family("x64", win64, program_files, MACHINE_CLASSES)
-        user = Family("user", win64, profile / "AppData" / "Local" / "Programs" / PRODUCT_FOLDER,
-                      USER_CLASSES, ("/n", "/i:user"))
-        x86 = Family("x86", win32, win32.path / "drive_c" / "Program Files" / PRODUCT_FOLDER,
-                     MACHINE_CLASSES)
+        x64 = Family("x64", win64, MACHINE_CLASSES)
+        user = Family("user", win64, USER_CLASSES, ("/n", "/i:user"))
+        x86 = Family("x86", win32, MACHINE_CLASSES)
         check(not win64.residue() and not win32.residue(), "fresh prefixes know nothing of the server")
         # Both build trees compile the help file from one source, so a clock or stray memory in it shows here.
         helps = [(DIST / arch / HELP_FILE).read_bytes() for arch in ("x86", "x64")]
         check(helps[0] == helps[1], "the help files of x86 and x64 are the same bytes")
 
+        test_ice_rules()
         references = {archs: x64.reference(list(archs)) for archs in (("x86", "x64"), ("x86",), ("x64",))}
         test_lifecycle(x64, references)
+        test_samples(x64)
         test_dropped_row(x64, references)
         test_upgrade(x64, references)
-        test_x86_refused_on_64_bit(Family("x86", win64, program_files, MACHINE_CLASSES))
-        test_lifecycle(user, {("x86", "x64"): user.reference(["x86", "x64"])})
+        test_x86_refused_on_64_bit(Family("x86", win64, MACHINE_CLASSES))
+        test_lifecycle(user, {archs: user.reference(list(archs)) for archs in (("x86", "x64"), ("x86",), ("x64",))})
         test_signing(win64)
         test_lifecycle(x86, {("x86",): x86.reference(["x86"])})
     finally:
