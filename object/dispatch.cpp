@@ -86,8 +86,8 @@ HRESULT CQuorvel::Invoke(DISPID dispIdMember, REFIID, LCID lcid, WORD wFlags, DI
     VARIANT* variable = ArrayVariable(dispIdMember, pDispParams);
     VARIANT held;
     if (variable) std::memcpy(&held, variable, sizeof held);
-    const HRESULT result =
-        info->Invoke(static_cast<IQuorvel*>(this), dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
+    const HRESULT result = info->Invoke(static_cast<IQuorvel2*>(this), dispIdMember, wFlags, pDispParams, pVarResult,
+                                        pExcepInfo, puArgErr);
     if (variable && std::memcmp(&held, variable, sizeof held) != 0) VariantClear(&held);
     return result;
 }

@@ -22,8 +22,8 @@ HRESULT CQuorvel::InternalQueryInterface(REFIID riid, void** ppv) {
     }
     *ppv = nullptr;
     IUnknown* found = nullptr;
-    if (IsEqualIID(riid, IID_IQuorvel) || IsEqualIID(riid, IID_IDispatch)) {
-        found = static_cast<IQuorvel*>(this);
+    if (IsEqualIID(riid, IID_IQuorvel2) || IsEqualIID(riid, IID_IQuorvel) || IsEqualIID(riid, IID_IDispatch)) {
+        found = static_cast<IQuorvel2*>(this);
     } else if (IsEqualIID(riid, IID_ISupportErrorInfo)) {
         found = static_cast<ISupportErrorInfo*>(this);
     } else {
@@ -42,7 +42,7 @@ HRESULT CQuorvel::QueryInterface(REFIID riid, void** ppv) {
         return E_POINTER;
     }
     if (IsEqualIID(riid, IID_IUnknown)) {
-        *ppv = static_cast<IQuorvel*>(this);
+        *ppv = static_cast<IQuorvel2*>(this);
         AddRef();
         return S_OK;
     }
@@ -69,4 +69,6 @@ ULONG CQuorvel::Release() {
     return left;
 }
 
-HRESULT CQuorvel::InterfaceSupportsErrorInfo(REFIID riid) { return IsEqualIID(riid, IID_IQuorvel) ? S_OK : S_FALSE; }
+HRESULT CQuorvel::InterfaceSupportsErrorInfo(REFIID riid) {
+    return IsEqualIID(riid, IID_IQuorvel2) || IsEqualIID(riid, IID_IQuorvel) ? S_OK : S_FALSE;
+}

@@ -1,4 +1,5 @@
-// The value classified by calendar year (first month 1) and by fiscal year (FirstMonth).
+// The value classified by calendar year (first month 1) and by fiscal year (FirstMonth); its eras are in
+// eras.cpp.
 #include "object/quorvel.h"
 #include "object/widened_result.h"
 
@@ -14,8 +15,6 @@ HRESULT CQuorvel::get_Half(qrvHalfConst* pVal) { return StoreWidened(PeriodOfVal
 HRESULT CQuorvel::get_Quarter(qrvQuarterConst* pVal) {
     return StoreWidened(PeriodOfValue(PeriodKind::Quarter, 1), pVal);
 }
-HRESULT CQuorvel::get_Era(qrvEraConst* pVal) { return StoreWidened(PeriodOfValue(PeriodKind::Era, 1), pVal); }
-HRESULT CQuorvel::get_EraYear(short* pVal) { return StoreWidened(PeriodOfValue(PeriodKind::EraYear, 1), pVal); }
 
 HRESULT CQuorvel::get_FiscalYear(short* pVal) {
     return StoreWidened(PeriodOfValue(PeriodKind::Year, FirstMonth), pVal);
@@ -28,10 +27,4 @@ HRESULT CQuorvel::get_FiscalHalf(qrvHalfConst* pVal) {
 }
 HRESULT CQuorvel::get_FiscalQuarter(qrvQuarterConst* pVal) {
     return StoreWidened(PeriodOfValue(PeriodKind::Quarter, FirstMonth), pVal);
-}
-HRESULT CQuorvel::get_FiscalEra(qrvEraConst* pVal) {
-    return StoreWidened(PeriodOfValue(PeriodKind::Era, FirstMonth), pVal);
-}
-HRESULT CQuorvel::get_FiscalEraYear(short* pVal) {
-    return StoreWidened(PeriodOfValue(PeriodKind::EraYear, FirstMonth), pVal);
 }

@@ -1,9 +1,11 @@
-// CQuorvel: the date object behind IQuorvel. It holds one date-and-time value and five settings;
-// every member computes with the calendar engine on the day number and clock seconds of the value.
+// CQuorvel: the date object behind IQuorvel2 and its base IQuorvel. It holds one date-and-time value and
+// its settings; every member computes with the calendar engine on the day number and clock seconds of the
+// value.
 #pragma once
 
 #include "com/owners.h"
 #include "engine/calendar.h"
+#include "engine/eras.h"
 #include "iquorvel.h"
 #include "object/date_value.h"
 #include "object/quorvel_host.h"
@@ -12,12 +14,13 @@
 #include <oaidl.h>
 
 #include <initializer_list>
+#include <memory>
 
 // Automation errors: invalid property value, invalid property array index.
 inline constexpr HRESULT QRV_E_INVALIDVALUE = static_cast<HRESULT>(0x800A017C);
 inline constexpr HRESULT QRV_E_INVALIDINDEX = static_cast<HRESULT>(0x800A017D);
 
-class CQuorvel : public IQuorvel, public ISupportErrorInfo {
+class CQuorvel : public IQuorvel2, public ISupportErrorInfo {
 public:
     // With a non-null outer the object is the inner part of an aggregate: its IUnknown members
     // delegate to the outer object, which is held without a reference. The value starts at one reading
@@ -83,11 +86,17 @@ public:
     // The server module's file version (version.cpp)
     HRESULT STDMETHODCALLTYPE get_Version(BSTR* pVal) override;
 
-    // Calendar and fiscal classification (period_properties.cpp)
+    // Eras under the era table in force (eras.cpp)
     HRESULT STDMETHODCALLTYPE get_Era(qrvEraConst* pVal) override;
     HRESULT STDMETHODCALLTYPE get_EraYear(short* pVal) override;
     HRESULT STDMETHODCALLTYPE get_FiscalEra(qrvEraConst* pVal) override;
     HRESULT STDMETHODCALLTYPE get_FiscalEraYear(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_EraSystem(qrvEraSystemConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE put_EraSystem(qrvEraSystemConst newVal) override;
+    HRESULT STDMETHODCALLTYPE get_EraName(qrvEraNameConst Form, BSTR* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_FiscalEraName(qrvEraNameConst Form, BSTR* pVal) override;
+
+    // Calendar and fiscal classification (period_properties.cpp)
     HRESULT STDMETHODCALLTYPE get_FiscalHalf(qrvHalfConst* pVal) override;
     HRESULT STDMETHODCALLTYPE get_FiscalMonth(qrvMonthConst* pVal) override;
     HRESULT STDMETHODCALLTYPE get_FiscalQuarter(qrvQuarterConst* pVal) override;
@@ -153,6 +162,13 @@ private:
     HRESULT BoundOfPeriod(const VARIANT& argument, qrvYearTypeConst yearType, qrvPeriodsConst periods, VARIANT* pDate,
                           bool last) const;
     HRESULT StepToWeekday(const VARIANT& argument, qrvWeekdayConst weekday, VARIANT* pDate, bool forward) const;
+    kalvor::EraTable ErasInForce() const;
+    // The era of the value's fiscal date in the table in force; {-1, -1} for a NULL value, and for a
+    // value outside 0100..9999 unless anyDay.
+    kalvor::EraPosition EraOfValue(int16_t fm, bool anyDay) const;
+    HRESULT StoreEra(int16_t fm, qrvEraConst* pVal) const;
+    HRESULT StoreEraYear(int16_t fm, short* pVal) const;
+    HRESULT StoreEraName(int16_t fm, qrvEraNameConst form, BSTR* pVal) const;
 
     // The type information that drives this object's late-bound calls, fetched on the first one.
     HRESULT DispatchTypeInfo(LCID lcid, ITypeInfo*& info);
@@ -169,4 +185,7 @@ private:
     int16_t WeekPattern;
     int16_t Hour12Mode;
     int16_t MidnightMode;
+    int16_t EraSystem = qrvClassicEras;
+    // The platform's era list as read by the last put of qrvSystemEras; null when it had none to use.
+    std::unique_ptr<const kalvor::EraList> systemEras_;
 };

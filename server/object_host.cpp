@@ -11,7 +11,7 @@
 
 namespace {
 
-CTypeInfoCache typeInfoCache(IID_IQuorvel, LIBID_Quorvel6Lib, 1, 0);
+CTypeInfoCache typeInfoCache(IID_IQuorvel2, LIBID_Quorvel6Lib, KALVOR_TYPELIB_MAJOR, KALVOR_TYPELIB_MINOR);
 CObjectHost host;
 
 }  // namespace

@@ -96,17 +96,19 @@ HRESULT LoadModuleTypeLibrary(HMODULE module, std::wstring& path, ITypeLib** lib
     return LoadTypeLibrary(path, library);
 }
 
-HRESULT TypeLibrary(HMODULE module) {
-    std::wstring path;
-    ComRef<ITypeLib> library;
-    const HRESULT hr = LoadModuleTypeLibrary(module, path, library.Put());
-    if (FAILED(hr)) return hr;
-    std::wstring helpDirectory = path.substr(0, FileNameStart(path));
-    return RegisterTypeLib(library.Get(), path.data(), helpDirectory.data());
-}
+struct LibraryVersion {
+    WORD major;
+    WORD minor;
+};
+constexpr LibraryVersion CurrentLibrary{KALVOR_TYPELIB_MAJOR, KALVOR_TYPELIB_MINOR};
+constexpr LibraryVersion EarlierLibrary{1, 0};  // what 6.0 registered
+constexpr LibraryVersion LibraryVersions[] = {CurrentLibrary, EarlierLibrary};
 
-std::wstring LibraryEntryKey(const wchar_t* platform) {
-    return std::wstring(L"TypeLib\\") + Braced(LIBID_Quorvel6Lib).text + L"\\1.0\\0\\" + platform;
+// A platform's entry of a version of the library; the registry writes the version in hexadecimal.
+std::wstring LibraryEntryKey(LibraryVersion version, const wchar_t* platform) {
+    wchar_t number[16];
+    swprintf(number, sizeof number / sizeof number[0], L"%x.%x", version.major, version.minor);
+    return std::wstring(L"TypeLib\\") + Braced(LIBID_Quorvel6Lib).text + L"\\" + number + L"\\0\\" + platform;
 }
 
 bool KeyExists(const std::wstring& key) {
@@ -114,16 +116,20 @@ bool KeyExists(const std::wstring& key) {
     return RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, opened.Put()) == ERROR_SUCCESS;
 }
 
-// This platform's entry of the library, the one that UnRegisterTypeLib removes.
-bool TypeLibraryRegistered() { return KeyExists(LibraryEntryKey(PlatformKeyName)); }
+// This platform's entry of the library version, the one that UnRegisterTypeLib removes.
+bool TypeLibraryRegistered(LibraryVersion version) { return KeyExists(LibraryEntryKey(version, PlatformKeyName)); }
 
-// The interface keys that name this library although no entry of it is left (someone deleted the library
-// key): UnRegisterTypeLib finds nothing to start from, so they are removed here, taking the interfaces
-// from the library this module carries. Keys that name another library are not ours and stay, and so do
-// the interfaces while the other platform's entry of the library is left. A module without a library could
-// never have registered one: there is nothing it can name.
+// The interface keys that name this library although no entry of any version is left (someone deleted the
+// library key): UnRegisterTypeLib finds nothing to start from, so they are removed here, taking the
+// interfaces from the library this module carries. Keys that name another library are not ours and stay,
+// and so do the interfaces while an entry of the library is left for either platform. A module without a
+// library could never have registered one: there is nothing it can name.
 HRESULT RemoveInterfacesOfAMissingLibrary(HMODULE module) {
-    if (KeyExists(LibraryEntryKey(L"win32")) || KeyExists(LibraryEntryKey(L"win64"))) return S_OK;
+    for (const LibraryVersion version : LibraryVersions) {
+        if (KeyExists(LibraryEntryKey(version, L"win32")) || KeyExists(LibraryEntryKey(version, L"win64"))) {
+            return S_OK;
+        }
+    }
     std::wstring path;
     ComRef<ITypeLib> library;
     if (FAILED(LoadModuleTypeLibrary(module, path, library.Put()))) return S_OK;
@@ -155,19 +161,50 @@ HRESULT RemoveInterfacesOfAMissingLibrary(HMODULE module) {
     return result;
 }
 
-HRESULT RemoveTypeLibrary(HMODULE module) {
-    if (!TypeLibraryRegistered()) return RemoveInterfacesOfAMissingLibrary(module);
-    if (FAILED(UnRegisterTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, Platform))) {
+HRESULT RemoveTypeLibrary(HMODULE module, LibraryVersion version) {
+    if (!TypeLibraryRegistered(version)) return S_OK;
+    if (FAILED(UnRegisterTypeLib(LIBID_Quorvel6Lib, version.major, version.minor, 0, Platform))) {
         // The platform reads the registered file to learn which interfaces to remove, and gives up when
-        // it is gone (TYPE_E_INVALIDSTATE): point the registration at this module, which carries the same
-        // library, and remove it from there.
-        HRESULT hr = TypeLibrary(module);
+        // it is gone (TYPE_E_INVALIDSTATE; the module was moved since it registered): point the entry at
+        // this module's library, which holds the same interfaces and more, and remove it from there.
+        std::wstring path;
+        ComRef<ITypeLib> library;
+        HRESULT hr = LoadModuleTypeLibrary(module, path, library.Put());
         if (FAILED(hr)) return hr;
-        hr = UnRegisterTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, Platform);
+        RegKey entry;
+        LSTATUS status = RegOpenKeyExW(HKEY_CLASSES_ROOT, LibraryEntryKey(version, PlatformKeyName).c_str(), 0,
+                                       KEY_SET_VALUE, entry.Put());
+        if (status == ERROR_SUCCESS) {
+            status = RegSetValueExW(entry.Get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                                    static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
+        }
+        if (status != ERROR_SUCCESS) return HRESULT_FROM_WIN32(status);
+        hr = UnRegisterTypeLib(LIBID_Quorvel6Lib, version.major, version.minor, 0, Platform);
         if (FAILED(hr)) return hr;
     }
     // What counts is that the entry is gone, whatever the call answered.
-    return TypeLibraryRegistered() ? TYPE_E_REGISTRYACCESS : S_OK;
+    return TypeLibraryRegistered(version) ? TYPE_E_REGISTRYACCESS : S_OK;
+}
+
+HRESULT TypeLibrary(HMODULE module) {
+    // 6.0's library goes first: removing it after this one is registered would remove the interface
+    // keys that both versions share.
+    HRESULT hr = RemoveTypeLibrary(module, EarlierLibrary);
+    if (FAILED(hr)) return hr;
+    std::wstring path;
+    ComRef<ITypeLib> library;
+    hr = LoadModuleTypeLibrary(module, path, library.Put());
+    if (FAILED(hr)) return hr;
+    std::wstring helpDirectory = path.substr(0, FileNameStart(path));
+    return RegisterTypeLib(library.Get(), path.data(), helpDirectory.data());
+}
+
+HRESULT RemoveTypeLibraries(HMODULE module) {
+    for (const LibraryVersion version : LibraryVersions) {
+        const HRESULT hr = RemoveTypeLibrary(module, version);
+        if (FAILED(hr)) return hr;
+    }
+    return RemoveInterfacesOfAMissingLibrary(module);
 }
 
 // "<namespace>Quorvel registration {CLSID}", built without allocating.
@@ -193,7 +230,7 @@ HRESULT RegisterTypeLibrary(HMODULE module) {
 }
 
 HRESULT UnregisterTypeLibrary(HMODULE module) {
-    return WithoutExceptions([&] { return RemoveTypeLibrary(module); });
+    return WithoutExceptions([&] { return RemoveTypeLibraries(module); });
 }
 
 UserClassesRoot::UserClassesRoot() {

@@ -12,12 +12,14 @@
 // (or what a ClassesRootRedirect makes it stand for).
 HRESULT RegisterClassEntries(HMODULE module, bool doRegister);
 
-// Registers the type library embedded in `module`, or else the ".tlb" file of the same name beside it.
+// Registers the type library embedded in `module`, or else the ".tlb" file of the same name beside it,
+// after removing this platform's registration of the earlier library version 1.0.
 HRESULT RegisterTypeLibrary(HMODULE module);
 
-// Removes this platform's registration of Quorvel6Lib 1.0, also when the file it names is gone (the
-// module was moved since it registered): the library is then registered from `module` first, so that
-// the platform can read which interfaces to remove. S_OK when there is nothing to remove.
+// Removes this platform's registrations of Quorvel6Lib, the current version and 1.0, also when the file
+// one names is gone (the module was moved since it registered): the entry is then pointed at the library
+// of `module`, so that the platform can read which interfaces to remove; then the interface keys that name
+// the library when no entry of it is left. S_OK when there is nothing to remove.
 HRESULT UnregisterTypeLibrary(HMODULE module);
 
 // While it lives, HKEY_CLASSES_ROOT of this process stands for `target` (for example

@@ -21,7 +21,7 @@ TEST(RegisteredHelp, HelpFolderHoldsTheLibrarysHelpFile) {
     EXPECT_EQ(DllPath().substr(0, DllPath().find_last_of(L'\\')), *folder);
 
     ComRef<ITypeLib> library;
-    ASSERT_EQ(LoadRegTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, library.Put()), S_OK);
+    ASSERT_EQ(LoadRegTypeLib(LIBID_Quorvel6Lib, KALVOR_TYPELIB_MAJOR, KALVOR_TYPELIB_MINOR, 0, library.Put()), S_OK);
     Bstr helpFile;
     ASSERT_EQ(library->GetDocumentation(-1, nullptr, nullptr, nullptr, helpFile.Put()), S_OK);
     ASSERT_NE(helpFile.Get(), nullptr);

@@ -240,7 +240,7 @@ TEST_F(ClassObjectTest, AggregateForwardsToTheOuterObject) {
     ASSERT_EQ(own->QueryInterface(IID_IQuorvel, calls.PutVoid()), S_OK);
     Bstr version;
     EXPECT_EQ(calls->get_Version(version.Put()), S_OK);
-    EXPECT_EQ(Narrow(version.Get()), "6.0.1.2");
+    EXPECT_EQ(Narrow(version.Get()), "6.1.0.0");
     calls.Reset();
 
     EXPECT_EQ(Dll().canUnloadNow(), S_FALSE);

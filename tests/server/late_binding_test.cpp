@@ -343,12 +343,12 @@ protected:
     }
     static HRESULT LoadRegisteredLibrary() {
         ComRef<ITypeLib> library;
-        return LoadRegTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, library.Put());
+        return LoadRegTypeLib(LIBID_Quorvel6Lib, KALVOR_TYPELIB_MAJOR, KALVOR_TYPELIB_MINOR, 0, library.Put());
     }
     // The registered description, loaded apart from the object's cache.
     static HRESULT LoadDescription(ComRef<ITypeInfo>& info) {
         ComRef<ITypeLib> library;
-        const HRESULT hr = LoadRegTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, library.Put());
+        const HRESULT hr = LoadRegTypeLib(LIBID_Quorvel6Lib, KALVOR_TYPELIB_MAJOR, KALVOR_TYPELIB_MINOR, 0, library.Put());
         return FAILED(hr) ? hr : library->GetTypeInfoOfGuid(IID_IQuorvel, info.Put());
     }
 
@@ -405,7 +405,7 @@ TEST_F(LateBindingTest, DispatchMembers) {
     EXPECT_EQ(first.Get(), fifth.Get());
     TYPEATTR* attr = nullptr;
     ASSERT_EQ(first->GetTypeAttr(&attr), S_OK);
-    EXPECT_TRUE(IsEqualGUID(IID_IQuorvel, attr->guid));
+    EXPECT_TRUE(IsEqualGUID(IID_IQuorvel2, attr->guid));
     first->ReleaseTypeAttr(attr);
 
     static const struct {

@@ -38,9 +38,11 @@ std::wstring Braced(REFGUID guid) {
 }
 
 const std::wstring ClassKey = L"CLSID\\" + Braced(CLSID_Quorvel);
-const std::wstring LibraryKey = L"TypeLib\\" + Braced(LIBID_Quorvel6Lib) + L"\\1.0";
+const std::wstring LibraryKey = L"TypeLib\\" + Braced(LIBID_Quorvel6Lib) + L"\\" +
+                                std::to_wstring(KALVOR_TYPELIB_MAJOR) + L"." + std::to_wstring(KALVOR_TYPELIB_MINOR);
 const std::wstring LibraryPathKey = LibraryKey + (sizeof(void*) == 8 ? L"\\0\\win64" : L"\\0\\win32");
 const std::wstring InterfaceKey = L"Interface\\" + Braced(IID_IQuorvel);
+const std::wstring Interface2Key = L"Interface\\" + Braced(IID_IQuorvel2);
 
 bool KeyExists(HKEY root, const std::wstring& path, REGSAM view) {
     RegKey key;
@@ -84,7 +86,12 @@ void ExpectNoClassEntries(HKEY root) {
 std::vector<std::wstring> MissingEntries(HKEY root, const std::wstring& modulePath) {
     std::vector<ExpectedValue> expected = ClassEntryValues(modulePath);
     expected.push_back({LibraryPathKey, L"", modulePath});
-    expected.push_back({InterfaceKey + L"\\TypeLib", L"", Braced(LIBID_Quorvel6Lib)});
+    const std::wstring version = LibraryKey.substr(LibraryKey.rfind(L'\\') + 1);
+    for (const std::wstring& key : {InterfaceKey, Interface2Key}) {
+        expected.push_back({key + L"\\TypeLib", L"", Braced(LIBID_Quorvel6Lib)});
+        expected.push_back({key + L"\\TypeLib", L"Version", version});
+        expected.push_back({key + L"\\ProxyStubClsid32", L"", L"{00020424-0000-0000-C000-000000000046}"});
+    }
     std::vector<std::wstring> missing;
     for (const auto& row : expected) {
         if (ReadString(root, row.key, row.name) != row.value) missing.push_back(row.key + L" " + row.name);
@@ -96,7 +103,7 @@ std::vector<std::wstring> MissingEntries(HKEY root, const std::wstring& modulePa
 std::vector<std::wstring> RemainingKeys(HKEY root) {
     std::vector<std::wstring> remaining;
     for (const std::wstring& key : {std::wstring(L"Mirabo.Kalvor6.6"), std::wstring(L"Mirabo.Kalvor6"), ClassKey,
-                                    L"TypeLib\\" + Braced(LIBID_Quorvel6Lib), InterfaceKey}) {
+                                    L"TypeLib\\" + Braced(LIBID_Quorvel6Lib), InterfaceKey, Interface2Key}) {
         if (KeyExists(root, key)) remaining.push_back(key);
     }
     return remaining;

@@ -13,7 +13,8 @@ extern const std::wstring ClassKey;
 extern const std::wstring LibraryKey;
 // The type library is registered for the platform of the module that registers it.
 extern const std::wstring LibraryPathKey;
-extern const std::wstring InterfaceKey;
+extern const std::wstring InterfaceKey;   // IQuorvel's
+extern const std::wstring Interface2Key;  // IQuorvel2's
 
 // `view` may add KEY_WOW64_32KEY or KEY_WOW64_64KEY to look into the other registry view.
 bool KeyExists(HKEY root, const std::wstring& path, REGSAM view = 0);
@@ -28,5 +29,5 @@ void ExpectNoClassEntries(HKEY root);
 // What is missing or wrong, one line each, in the class entries and the type library that `modulePath`
 // registered: empty when the registration is complete.
 std::vector<std::wstring> MissingEntries(HKEY root, const std::wstring& modulePath);
-// The keys of ours that are still there: the ProgIDs, the class key, the library and the interface.
+// The keys of ours that are still there: the ProgIDs, the class key, the library and the interfaces.
 std::vector<std::wstring> RemainingKeys(HKEY root);

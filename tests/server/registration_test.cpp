@@ -144,7 +144,7 @@ TEST_F(RegistrationTest, RegistersAndUnregistersEmbeddedTypeLibrary) {
     EXPECT_TRUE(KeyExists(classes_.Get(), LibraryKey));
 
     ComRef<ITypeLib> library;
-    ASSERT_EQ(LoadRegTypeLib(LIBID_Quorvel6Lib, 1, 0, 0, library.Put()), S_OK);
+    ASSERT_EQ(LoadRegTypeLib(LIBID_Quorvel6Lib, KALVOR_TYPELIB_MAJOR, KALVOR_TYPELIB_MINOR, 0, library.Put()), S_OK);
     library.Reset();
 
     EXPECT_EQ(UnregisterTypeLibrary(module), S_OK);

@@ -52,13 +52,13 @@ TEST_F(ResourcesTest, FileVersion) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(0, 6));
-    EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(2, 1));
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(1, 6));
+    EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(0, 0));
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
     wchar_t* text = nullptr;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\040904B0\\FileVersion",
                                reinterpret_cast<void**>(&text), &length));
-    EXPECT_EQ(Narrow(text), "6.0.1.2");
+    EXPECT_EQ(Narrow(text), "6.1.0.0");
 }
 
 TEST_F(ResourcesTest, AboutDialogAndCursor) {

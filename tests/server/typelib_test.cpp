@@ -8,6 +8,7 @@
 #include <oleauto.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -141,13 +142,38 @@ static const MemberRow Members[] = {
     {63, "AboutBox", Kind::Method, 34, "", 10801, "Displays the About box for the control.", true},
 };
 
+// IQuorvel2's own members, after IQuorvel's slots.
+static const MemberRow Members2[] = {
+    {64, "EraSystem", Kind::Get, 100, "[out, retval] qrvEraSystemConst pVal", 21300,
+     "Returns/sets the era table that the era properties use."},
+    {65, "EraSystem", Kind::Put, 100, "[in] qrvEraSystemConst", 21300,
+     "Returns/sets the era table that the era properties use."},
+    {66, "EraName", Kind::Get, 101, "[in, default 0] qrvEraNameConst Form; [out, retval] BSTR pVal", 21301,
+     "Returns the name of the era of the date."},
+    {67, "FiscalEraName", Kind::Get, 102, "[in, default 0] qrvEraNameConst Form; [out, retval] BSTR pVal", 21302,
+     "Returns the name of the era of the fiscal year."},
+};
+
+struct InterfaceRow {
+    const char* name;
+    const IID* iid;
+    const char* helpString;
+    const char* base;
+    std::span<const MemberRow> members;  // its own, in slot order
+};
+
+static const InterfaceRow Interfaces[] = {
+    {"IQuorvel", &IID_IQuorvel, "IKalvor Interface", "IDispatch", Members},
+    {"IQuorvel2", &IID_IQuorvel2, "IQuorvel2 Interface", "IQuorvel", Members2},
+};
+
 struct EnumRow {
     const char* name;
     std::vector<std::pair<const char*, LONG>> constants;
 };
 
 static const EnumRow Enums[] = {
-    {"qrvEraConst", {{"qrvMeiji", 0}, {"qrvTaisho", 1}, {"qrvShowa", 2}, {"qrvHeisei", 3}}},
+    {"qrvEraConst", {{"qrvMeiji", 0}, {"qrvTaisho", 1}, {"qrvShowa", 2}, {"qrvHeisei", 3}, {"qrvReiwa", 4}}},
     {"qrvCompareConst", {{"qrvEqual", 0}, {"qrvGreater", 1}, {"qrvSmaller", 2}}},
     {"qrvMonthConst",
      {{"qrvJanuary", 1},
@@ -208,7 +234,27 @@ static const EnumRow Enums[] = {
     {"qrvHour12ModeConst", {{"qrvHour12As0", 0}, {"qrvHour0As12", 1}}},
     {"qrvMidnightModeConst", {{"qrvMidnightAs0", 0}, {"qrvMidnightAs24", 1}}},
     {"qrvSinceMidnightConst", {{"qrvSecond", 0}, {"qrvMinute", 1}}},
+    {"qrvEraSystemConst", {{"qrvClassicEras", 0}, {"qrvCurrentEras", 1}, {"qrvSystemEras", 2}}},
+    {"qrvEraNameConst", {{"qrvEraKanji", 0}, {"qrvEraKanjiShort", 1}, {"qrvEraEnglish", 2}, {"qrvEraEnglishShort", 3}}},
 };
+
+// The library's type descriptions in order: the enumerations, the interfaces, the class.
+struct TypeRow {
+    const char* name;
+    TYPEKIND kind;
+    DWORD fileFlags;  // as the embedded file records them
+};
+
+std::vector<TypeRow> Layout() {
+    std::vector<TypeRow> types;
+    for (const EnumRow& row : Enums)
+        types.push_back({row.name, TKIND_ENUM, 0});
+    for (const InterfaceRow& row : Interfaces) {
+        types.push_back({row.name, TKIND_DISPATCH, TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE});
+    }
+    types.push_back({"Quorvel", TKIND_COCLASS, TYPEFLAG_FCANCREATE});
+    return types;
+}
 
 // Releases what ITypeInfo hands out for the life of a scope.
 struct TypeAttr {
@@ -325,10 +371,10 @@ protected:
         ASSERT_EQ(LoadTypeLibEx(DllPath().c_str(), REGKIND_NONE, library_.Put()), S_OK);
     }
 
-    // The interface half of the dual interface, where the vtable slots are recorded.
-    void GetVtableInterface(ITypeInfo** vtable) {
+    // The interface half of a dual interface, where the vtable slots are recorded.
+    void GetVtableInterface(const IID& iid, ITypeInfo** vtable) {
         ComRef<ITypeInfo> dispatch;
-        ASSERT_EQ(library_->GetTypeInfoOfGuid(IID_IQuorvel, dispatch.Put()), S_OK);
+        ASSERT_EQ(library_->GetTypeInfoOfGuid(iid, dispatch.Put()), S_OK);
         ASSERT_EQ(ImplementedType(dispatch.Get(), static_cast<UINT>(-1), vtable), S_OK);
     }
 
@@ -342,17 +388,15 @@ TEST_F(TypeLibraryTest, LibraryAttributesAndHelp) {
     EXPECT_EQ(attr->lcid, 0u);
     EXPECT_EQ(attr->syskind, sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32);
     EXPECT_EQ(attr->wMajorVerNum, 1);
-    EXPECT_EQ(attr->wMinorVerNum, 0);
+    EXPECT_EQ(attr->wMinorVerNum, 1);
     // Loaded from a file, the library reports that it has a disk image; it carries no flags of its own.
     EXPECT_EQ(attr->wLibFlags & ~LIBFLAG_FHASDISKIMAGE, 0);
     library_->ReleaseTLibAttr(attr);
 
     Documentation doc;
-    ASSERT_EQ(
-        library_->GetDocumentation(-1, doc.name.Put(), doc.helpString.Put(), &doc.helpContext, doc.helpFile.Put()),
-        S_OK);
+    ASSERT_EQ(library_->GetDocumentation(-1, doc.name.Put(), doc.helpString.Put(), &doc.helpContext, doc.helpFile.Put()), S_OK);
     EXPECT_EQ(Narrow(doc.name.Get()), "Quorvel6Lib");
-    EXPECT_EQ(Narrow(doc.helpString.Get()), "Velmora Quorvel 6.0");
+    EXPECT_EQ(Narrow(doc.helpString.Get()), "Velmora Quorvel 6.1");
     EXPECT_EQ(Narrow(doc.helpFile.Get()), "Fennic8.chm");
 }
 
@@ -377,38 +421,32 @@ TEST_F(TypeLibraryTest, EmbeddedFileHeaderAndTypeFlags) {
     EXPECT_EQ(std::memcmp(bytes, "MSFT", 4), 0);
     EXPECT_EQ(at(28), 0u);
     EXPECT_EQ(at(44), 21000u);
+    const std::vector<TypeRow> layout = Layout();
     const DWORD typeCount = at(32);
-    ASSERT_EQ(typeCount, 19u);
+    ASSERT_EQ(typeCount, layout.size());
     const size_t segments = 0x54 + ((at(20) & 0x100) ? 4 : 0) + 4 * typeCount;
     const size_t descriptions = at(segments);
     for (DWORD i = 0; i < typeCount; ++i) {
-        const DWORD expected = i < 17    ? 0
-                               : i == 17 ? TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE
-                                         : TYPEFLAG_FCANCREATE;
-        EXPECT_EQ(at(descriptions + 0x64 * i + 48), expected) << i;
+        EXPECT_EQ(at(descriptions + 0x64 * i + 48), layout[i].fileFlags) << layout[i].name;
     }
     FreeLibrary(data);
 }
 
-TEST_F(TypeLibraryTest, NineteenTypesInOrder) {
-    ASSERT_EQ(library_->GetTypeInfoCount(), 19u);
-    for (UINT i = 0; i < 17; ++i) {
+TEST_F(TypeLibraryTest, TypesInOrder) {
+    const std::vector<TypeRow> layout = Layout();
+    ASSERT_EQ(library_->GetTypeInfoCount(), layout.size());
+    for (UINT i = 0; i < layout.size(); ++i) {
         TYPEKIND kind = TKIND_MAX;
         ASSERT_EQ(library_->GetTypeInfoType(i, &kind), S_OK);
-        EXPECT_EQ(kind, TKIND_ENUM) << i;
+        EXPECT_EQ(kind, layout[i].kind) << layout[i].name;
         Documentation doc;
         library_->GetDocumentation(static_cast<INT>(i), doc.name.Put(), nullptr, nullptr, nullptr);
-        EXPECT_EQ(Narrow(doc.name.Get()), Enums[i].name) << i;
+        EXPECT_EQ(Narrow(doc.name.Get()), layout[i].name) << i;
     }
-    TYPEKIND kind = TKIND_MAX;
-    library_->GetTypeInfoType(17, &kind);
-    EXPECT_EQ(kind, TKIND_DISPATCH);
-    library_->GetTypeInfoType(18, &kind);
-    EXPECT_EQ(kind, TKIND_COCLASS);
 }
 
 TEST_F(TypeLibraryTest, EnumerationsHoldTheirConstants) {
-    for (UINT i = 0; i < 17; ++i) {
+    for (UINT i = 0; i < std::size(Enums); ++i) {
         const EnumRow& row = Enums[i];
         SCOPED_TRACE(row.name);
         ComRef<ITypeInfo> info;
@@ -442,85 +480,96 @@ TEST_F(TypeLibraryTest, EnumerationsHoldTheirConstants) {
 }
 
 TEST_F(TypeLibraryTest, DualInterfaceAttributes) {
-    ComRef<ITypeInfo> dispatch;
-    ASSERT_EQ(library_->GetTypeInfo(17, dispatch.Put()), S_OK);
-    TypeAttr attr(dispatch.Get());
-    ASSERT_NE(attr.attr, nullptr);
-    EXPECT_TRUE(IsEqualGUID(IID_IQuorvel, attr.attr->guid));
-    EXPECT_EQ(attr.attr->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE),
-              TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE);
-    Documentation doc;
-    dispatch->GetDocumentation(MEMBERID_NIL, doc.name.Put(), doc.helpString.Put(), &doc.helpContext, nullptr);
-    EXPECT_EQ(Narrow(doc.name.Get()), "IQuorvel");
-    EXPECT_EQ(Narrow(doc.helpString.Get()), "IKalvor Interface");
-    EXPECT_EQ(doc.helpContext, 0u);
-
-    ComRef<ITypeInfo> vtable;
-    GetVtableInterface(vtable.Put());
-    ASSERT_TRUE(vtable);
-    TypeAttr vtableAttr(vtable.Get());
-    EXPECT_EQ(vtableAttr.attr->typekind, TKIND_INTERFACE);
-    EXPECT_EQ(vtableAttr.attr->wTypeFlags, TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE);
-    EXPECT_EQ(vtableAttr.attr->cFuncs, 57);
-    EXPECT_EQ(vtableAttr.attr->cbSizeVft, 64 * sizeof(void*));
-
-    // The base is IDispatch of the standard OLE Automation library.
-    ComRef<ITypeInfo> base;
-    ASSERT_EQ(ImplementedType(vtable.Get(), 0, base.Put()), S_OK);
-    Documentation baseDoc;
-    base->GetDocumentation(MEMBERID_NIL, baseDoc.name.Put(), nullptr, nullptr, nullptr);
-    EXPECT_EQ(Narrow(baseDoc.name.Get()), "IDispatch");
-    ComRef<ITypeLib> baseLibrary;
-    UINT baseIndex = 0;
-    ASSERT_EQ(base->GetContainingTypeLib(baseLibrary.Put(), &baseIndex), S_OK);
-    TLIBATTR* baseLibAttr = nullptr;
-    baseLibrary->GetLibAttr(&baseLibAttr);
-    EXPECT_TRUE(IsEqualGUID(IID_StdOle, baseLibAttr->guid));
-    baseLibrary->ReleaseTLibAttr(baseLibAttr);
-}
-
-TEST_F(TypeLibraryTest, MembersInSlotOrder) {
-    ComRef<ITypeInfo> vtable;
-    GetVtableInterface(vtable.Put());
-    ASSERT_TRUE(vtable);
-    ASSERT_EQ(std::size(Members), 57u);
-    for (UINT index = 0; index < std::size(Members); ++index) {
-        const MemberRow& row = Members[index];
-        SCOPED_TRACE(std::string(row.name) + " " + KindText(row.kind));
-        FuncDesc func(vtable.Get(), index);
-        ASSERT_NE(func.desc, nullptr);
+    for (const InterfaceRow& row : Interfaces) {
+        SCOPED_TRACE(row.name);
+        ComRef<ITypeInfo> dispatch;
+        ASSERT_EQ(library_->GetTypeInfoOfGuid(*row.iid, dispatch.Put()), S_OK);
+        TypeAttr attr(dispatch.Get());
+        ASSERT_NE(attr.attr, nullptr);
+        EXPECT_EQ(attr.attr->typekind, TKIND_DISPATCH);
+        EXPECT_EQ(attr.attr->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE),
+                  TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE);
         Documentation doc;
-        vtable->GetDocumentation(func.desc->memid, doc.name.Put(), doc.helpString.Put(), &doc.helpContext, nullptr);
+        dispatch->GetDocumentation(MEMBERID_NIL, doc.name.Put(), doc.helpString.Put(), &doc.helpContext, nullptr);
         EXPECT_EQ(Narrow(doc.name.Get()), row.name);
-        EXPECT_EQ(func.desc->oVft / sizeof(void*), row.slot);
-        EXPECT_EQ(func.desc->memid, row.dispid);
-        EXPECT_STREQ(KindText(func.desc->invkind), KindText(row.kind));
-        EXPECT_EQ(RenderParams(vtable.Get(), *func.desc), row.params);
-        EXPECT_EQ(doc.helpContext, row.helpContext);
         EXPECT_EQ(Narrow(doc.helpString.Get()), row.helpString);
-        EXPECT_EQ(func.desc->wFuncFlags, row.hidden ? FUNCFLAG_FHIDDEN : 0);
-        EXPECT_EQ(func.desc->funckind, FUNC_PUREVIRTUAL);
-        EXPECT_EQ(func.desc->callconv, CC_STDCALL);
-        EXPECT_EQ(func.desc->elemdescFunc.tdesc.vt, VT_HRESULT);
+        EXPECT_EQ(doc.helpContext, 0u);
+
+        ComRef<ITypeInfo> vtable;
+        GetVtableInterface(*row.iid, vtable.Put());
+        ASSERT_TRUE(vtable);
+        TypeAttr vtableAttr(vtable.Get());
+        EXPECT_EQ(vtableAttr.attr->typekind, TKIND_INTERFACE);
+        EXPECT_EQ(vtableAttr.attr->wTypeFlags, TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE);
+        EXPECT_EQ(vtableAttr.attr->cFuncs, row.members.size());
+        EXPECT_EQ(vtableAttr.attr->cbSizeVft, (row.members.back().slot + 1) * sizeof(void*));
+
+        // IQuorvel derives from IDispatch of the standard OLE Automation library, IQuorvel2 from IQuorvel of
+        // this one.
+        ComRef<ITypeInfo> base;
+        ASSERT_EQ(ImplementedType(vtable.Get(), 0, base.Put()), S_OK);
+        Documentation baseDoc;
+        base->GetDocumentation(MEMBERID_NIL, baseDoc.name.Put(), nullptr, nullptr, nullptr);
+        EXPECT_EQ(Narrow(baseDoc.name.Get()), row.base);
+        ComRef<ITypeLib> baseLibrary;
+        UINT baseIndex = 0;
+        ASSERT_EQ(base->GetContainingTypeLib(baseLibrary.Put(), &baseIndex), S_OK);
+        TLIBATTR* baseLibAttr = nullptr;
+        baseLibrary->GetLibAttr(&baseLibAttr);
+        EXPECT_TRUE(
+            IsEqualGUID(std::strcmp(row.base, "IDispatch") == 0 ? IID_StdOle : LIBID_Quorvel6Lib, baseLibAttr->guid));
+        baseLibrary->ReleaseTLibAttr(baseLibAttr);
     }
 }
 
-// Late-bound clients resolve the names on the dispatch half; the DISPIDs there are the same.
+TEST_F(TypeLibraryTest, MembersInSlotOrder) {
+    for (const InterfaceRow& described : Interfaces) {
+        ComRef<ITypeInfo> vtable;
+        GetVtableInterface(*described.iid, vtable.Put());
+        ASSERT_TRUE(vtable);
+        for (UINT index = 0; index < described.members.size(); ++index) {
+            const MemberRow& row = described.members[index];
+            SCOPED_TRACE(std::string(described.name) + "::" + row.name + " " + KindText(row.kind));
+            FuncDesc func(vtable.Get(), index);
+            ASSERT_NE(func.desc, nullptr);
+            Documentation doc;
+            vtable->GetDocumentation(func.desc->memid, doc.name.Put(), doc.helpString.Put(), &doc.helpContext, nullptr);
+            EXPECT_EQ(Narrow(doc.name.Get()), row.name);
+            EXPECT_EQ(func.desc->oVft / sizeof(void*), row.slot);
+            EXPECT_EQ(func.desc->memid, row.dispid);
+            EXPECT_STREQ(KindText(func.desc->invkind), KindText(row.kind));
+            EXPECT_EQ(RenderParams(vtable.Get(), *func.desc), row.params);
+            EXPECT_EQ(doc.helpContext, row.helpContext);
+            EXPECT_EQ(Narrow(doc.helpString.Get()), row.helpString);
+            EXPECT_EQ(func.desc->wFuncFlags, row.hidden ? FUNCFLAG_FHIDDEN : 0);
+            EXPECT_EQ(func.desc->funckind, FUNC_PUREVIRTUAL);
+            EXPECT_EQ(func.desc->callconv, CC_STDCALL);
+            EXPECT_EQ(func.desc->elemdescFunc.tdesc.vt, VT_HRESULT);
+        }
+    }
+}
+
+// Late-bound clients resolve the names on the dispatch half: IQuorvel2's knows its base's members too, with
+// the same DISPIDs.
 TEST_F(TypeLibraryTest, NamesResolveToTheirDispids) {
-    ComRef<ITypeInfo> dispatch;
-    ASSERT_EQ(library_->GetTypeInfoOfGuid(IID_IQuorvel, dispatch.Put()), S_OK);
-    for (const MemberRow& row : Members) {
-        std::wstring name(row.name, row.name + std::strlen(row.name));
-        LPOLESTR names[] = {name.data()};
-        MEMBERID memid = DISPID_UNKNOWN;
-        EXPECT_EQ(dispatch->GetIDsOfNames(names, 1, &memid), S_OK) << row.name;
-        EXPECT_EQ(memid, row.dispid) << row.name;
+    for (size_t i = 0; i < std::size(Interfaces); ++i) {
+        ComRef<ITypeInfo> dispatch;
+        ASSERT_EQ(library_->GetTypeInfoOfGuid(*Interfaces[i].iid, dispatch.Put()), S_OK);
+        for (size_t own = 0; own <= i; ++own) {
+            for (const MemberRow& row : Interfaces[own].members) {
+                std::wstring name(row.name, row.name + std::strlen(row.name));
+                LPOLESTR names[] = {name.data()};
+                MEMBERID memid = DISPID_UNKNOWN;
+                EXPECT_EQ(dispatch->GetIDsOfNames(names, 1, &memid), S_OK) << Interfaces[i].name << " " << row.name;
+                EXPECT_EQ(memid, row.dispid) << Interfaces[i].name << " " << row.name;
+            }
+        }
     }
 }
 
 TEST_F(TypeLibraryTest, CreatableClassWithDefaultInterface) {
     ComRef<ITypeInfo> coclass;
-    ASSERT_EQ(library_->GetTypeInfo(18, coclass.Put()), S_OK);
+    ASSERT_EQ(library_->GetTypeInfo(static_cast<UINT>(Layout().size() - 1), coclass.Put()), S_OK);
     TypeAttr attr(coclass.Get());
     ASSERT_NE(attr.attr, nullptr);
     EXPECT_TRUE(IsEqualGUID(CLSID_Quorvel, attr.attr->guid));
@@ -537,7 +586,7 @@ TEST_F(TypeLibraryTest, CreatableClassWithDefaultInterface) {
     ComRef<ITypeInfo> implemented;
     ASSERT_EQ(ImplementedType(coclass.Get(), 0, implemented.Put()), S_OK);
     TypeAttr implementedAttr(implemented.Get());
-    EXPECT_TRUE(IsEqualGUID(IID_IQuorvel, implementedAttr.attr->guid));
+    EXPECT_TRUE(IsEqualGUID(IID_IQuorvel2, implementedAttr.attr->guid));
 }
 
 }  // namespace

@@ -1,0 +1,101 @@
+// The era members: the era table in force, and the era, era year and era name of the value and of its
+// fiscal year under that table.
+#include "com/no_exceptions.h"
+#include "object/quorvel.h"
+
+#include <memory>
+
+using namespace kalvor;
+
+namespace {
+
+bool IsEraNameForm(qrvEraNameConst form) { return form >= qrvEraKanji && form <= qrvEraEnglishShort; }
+
+}  // namespace
+
+EraTable CQuorvel::ErasInForce() const {
+    switch (EraSystem) {
+        case qrvCurrentEras: return CurrentEras();
+        case qrvSystemEras: return systemEras_ ? systemEras_->Table() : CurrentEras();
+        default: return ClassicEras();
+    }
+}
+
+EraPosition CQuorvel::EraOfValue(int16_t fm, bool anyDay) const {
+    // Only the classic table places a value outside 0100..9999, as 6.0 did.
+    if (IsNull() || (!anyDay && !IsValidDay(ValueDay))) {
+        return {-1, -1};
+    }
+    return EraOfDay(ErasInForce(), ValueDay, fm);
+}
+
+HRESULT CQuorvel::StoreEra(int16_t fm, qrvEraConst* pVal) const {
+    if (!pVal) {
+        return E_POINTER;
+    }
+    *pVal = static_cast<qrvEraConst>(EraOfValue(fm, EraSystem == qrvClassicEras).index);
+    return S_OK;
+}
+
+HRESULT CQuorvel::StoreEraYear(int16_t fm, short* pVal) const {
+    if (!pVal) {
+        return E_POINTER;
+    }
+    // At most 9900: a first day in 0100 and a value in 9999.
+    *pVal = static_cast<short>(EraOfValue(fm, EraSystem == qrvClassicEras).year);
+    return S_OK;
+}
+
+HRESULT CQuorvel::StoreEraName(int16_t fm, qrvEraNameConst form, BSTR* pVal) const {
+    if (!pVal) {
+        return E_POINTER;
+    }
+    *pVal = nullptr;
+    if (!IsEraNameForm(form)) {
+        return QRV_E_INVALIDVALUE;
+    }
+    const EraTable table = ErasInForce();
+    const EraPosition era = EraOfValue(fm, false);
+    const std::u16string_view name = era.index < 0 ? std::u16string_view() : table.eras[era.index].names[form];
+    *pVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(name.data()), static_cast<UINT>(name.size()));
+    return *pVal ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CQuorvel::get_Era(qrvEraConst* pVal) { return StoreEra(1, pVal); }
+HRESULT CQuorvel::get_EraYear(short* pVal) { return StoreEraYear(1, pVal); }
+HRESULT CQuorvel::get_FiscalEra(qrvEraConst* pVal) { return StoreEra(FirstMonth, pVal); }
+HRESULT CQuorvel::get_FiscalEraYear(short* pVal) { return StoreEraYear(FirstMonth, pVal); }
+HRESULT CQuorvel::get_EraName(qrvEraNameConst Form, BSTR* pVal) { return StoreEraName(1, Form, pVal); }
+HRESULT CQuorvel::get_FiscalEraName(qrvEraNameConst Form, BSTR* pVal) { return StoreEraName(FirstMonth, Form, pVal); }
+
+HRESULT CQuorvel::get_EraSystem(qrvEraSystemConst* pVal) {
+    if (!pVal) {
+        return E_POINTER;
+    }
+    *pVal = static_cast<qrvEraSystemConst>(EraSystem);
+    return S_OK;
+}
+
+HRESULT CQuorvel::put_EraSystem(qrvEraSystemConst newVal) {
+    if (newVal < qrvClassicEras || newVal > qrvSystemEras) {
+        return QRV_E_INVALIDVALUE;
+    }
+    // The platform's list is read on every put of qrvSystemEras and on no other occasion; without a
+    // usable list the built-in current eras serve.
+    const HRESULT hr = WithoutExceptions([&] {
+        std::unique_ptr<EraList> list;
+        if (newVal == qrvSystemEras) {
+            list = std::make_unique<EraList>();
+            if (!ReadPlatformEras(*list) || !list->Usable()) {
+                list.reset();
+            }
+        }
+        systemEras_ = std::move(list);
+        return S_OK;
+    });
+    if (FAILED(hr)) {
+        return hr;
+    }
+    EraSystem = static_cast<int16_t>(newVal);
+    return S_OK;
+}
