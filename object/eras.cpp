@@ -23,7 +23,7 @@ EraTable CQuorvel::ErasInForce() const {
 
 EraPosition CQuorvel::EraOfValue(int16_t fm, bool anyDay) const {
     // Only the classic table places a value outside 0100..9999, as 6.0 did.
-    if (IsNull() || (!anyDay && !IsValidDay(ValueDay))) {
+    if (IsNull() || (!anyDay && !IsValidSerial(V_DATE(&ValueVariant)))) {
         return {-1, -1};
     }
     return EraOfDay(ErasInForce(), ValueDay, fm);
