@@ -1,4 +1,4 @@
-// Late-bound checks of every IQuorvel member by name through the JScript engine.
+// Late-bound checks of every IQuorvel2 member, IQuorvel's among them, by name through the JScript engine.
 // Wine's cscript exits 0 when a script dies on a runtime error, so the last line is the verdict:
 // the test requires "SCRIPT PASSED"; any failed check also makes the script exit 1.
 var checks = 0, failures = 0;
@@ -274,6 +274,35 @@ function defaultMember() {
   check("default member as a date", new Date(o).getFullYear(), 1902);
 }
 
+// The era table setting and the era names; Form defaults to the kanji name.
+function eras() {
+  var e = new ActiveXObject("Mirabo.Kalvor6");
+  check("EraSystem default", e.EraSystem, 0);
+  e.Value = ole(2019, 5, 1);
+  check("classic Era", e.Era, 3);
+  check("classic EraName", e.EraName(2), "Heisei");
+  e.EraSystem = 1;
+  check("current Era", e.Era, 4);
+  check("current EraYear", e.EraYear, 1);
+  check("EraName English", e.EraName(2), "Reiwa");
+  // Wine's JScript calls an empty argument list as a method only, which a property is not: read it plainly.
+  check("EraName default", e.EraName, e.EraName(0));
+  check("EraName kanji", e.EraName(0), "\u4EE4\u548C");
+  check("EraName short kanji", e.EraName(1), "\u4EE4");
+  e.FirstMonth = 4;
+  e.Value = ole(2020, 3, 31);
+  check("FiscalEraName", e.FiscalEraName(3), "H");
+  check("FiscalEra", e.FiscalEra, 3);
+  e.Value = ole(9999, 12, 31);
+  check("EraYear past 999", e.EraYear, 7981);
+  e.Value = null;
+  check("EraName on null", e.EraName(2), "");
+  expectError("EraSystem 3", function () { e.EraSystem = 3; return 0; }, InvalidValue);
+  check("EraSystem kept", e.EraSystem, 1);
+  expectError("EraName Form 4 on null", function () { return e.EraName(4); }, InvalidValue);
+  expectError("FiscalEraName Form -1 on null", function () { return e.FiscalEraName(-1); }, InvalidValue);
+}
+
 newObjectDefaults();
 settings();
 valueMembers();
@@ -282,6 +311,7 @@ monthTable();
 methods();
 enumWeekdays();
 defaultMember();
+eras();
 
 if (failures > 0) {
   WScript.Echo("SCRIPT FAILED " + failures + " of " + checks + " checks");

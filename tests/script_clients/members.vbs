@@ -1,4 +1,4 @@
-' Late-bound checks of every IQuorvel member through the VBScript engine.
+' Late-bound checks of every IQuorvel2 member, IQuorvel's among them, through the VBScript engine.
 ' Wine's cscript exits 0 when a script dies on a runtime error, so the last line is the verdict:
 ' the test requires "SCRIPT PASSED"; any failed check also makes the script exit 1.
 Option Explicit
@@ -10,6 +10,8 @@ Const qrvYear = 0, qrv1stHalf = 1, qrv4thQuarter = 6, qrvMonth = 7
 Const qrvRow = 0, qrvFullWeek = 1
 Const qrvAllWeeks = -1, qrvNoWeeks = 0, qrv1stWeek = 1, qrv5thWeek = 16, qrvLastWeek = 32
 Const qrvSecond = 0, qrvMinute = 1
+Const qrvClassicEras = 0, qrvCurrentEras = 1, qrvSystemEras = 2
+Const qrvEraKanji = 0, qrvEraEnglish = 2, qrvEraEnglishShort = 3
 Const InvalidValue = 380, InvalidIndex = 381
 Const VarTypeDateArray = 8199
 
@@ -670,6 +672,52 @@ Sub Weekdays()
   Check "failed EnumWeekdays assigns nothing", n, 99
 End Sub
 
+' The era table setting and the era names: names resolve, Form defaults to the kanji name, and a bad
+' setting or Form is 380 even on a Null value.
+Sub Eras()
+  Dim o, v
+  Set o = CreateObject("Mirabo.Kalvor6")
+  Check "EraSystem default", o.EraSystem, qrvClassicEras
+  o.Value = DateSerial(2026, 12, 25)
+  Check "classic Era", o.Era, 3
+  Check "classic EraYear", o.EraYear, 38
+  CheckTyped "classic EraName", o.EraName(qrvEraEnglish), "Heisei", vbString
+  o.EraSystem = qrvCurrentEras
+  CheckTyped "EraSystem", o.EraSystem, qrvCurrentEras, vbLong
+  Check "current Era", o.Era, 4
+  Check "current EraYear", o.EraYear, 8
+  Check "EraName English", o.EraName(qrvEraEnglish), "Reiwa"
+  Check "EraName short", o.EraName(qrvEraEnglishShort), "R"
+  Check "EraName default is the kanji", o.EraName, o.EraName(qrvEraKanji)
+  Check "EraName kanji length", Len(o.EraName), 2
+  o.Value = DateSerial(2020, 1, 15)
+  Check "FiscalEraName", o.FiscalEraName(qrvEraEnglish), "Heisei"
+  Check "FiscalEraYear", o.FiscalEraYear, 31
+  o.Value = DateSerial(9999, 12, 31)
+  CheckTyped "EraYear past 999", o.EraYear, 7981, vbInteger
+  o.EraSystem = qrvSystemEras
+  Check "EraSystem system", o.EraSystem, qrvSystemEras
+  Check "system without a list", o.EraName(qrvEraEnglish), "Reiwa"
+  o.Value = Null
+  CheckTyped "EraName on Null", o.EraName, "", vbString
+  Check "FiscalEraName on Null", o.FiscalEraName(qrvEraEnglish), ""
+  Check "Era on Null", o.Era, -1
+
+  On Error Resume Next
+  o.EraSystem = 3
+  ExpectErr "EraSystem 3", Err.Number, InvalidValue
+  o.EraSystem = -1
+  ExpectErr "EraSystem -1", Err.Number, InvalidValue
+  v = o.EraName(4)
+  ExpectErr "EraName Form 4 on Null", Err.Number, InvalidValue
+  v = o.FiscalEraName(-1)
+  ExpectErr "FiscalEraName Form -1 on Null", Err.Number, InvalidValue
+  v = o.EraName("no form")
+  ExpectErr "EraName Form text", Err.Number, 13
+  On Error GoTo 0
+  Check "EraSystem kept", o.EraSystem, qrvSystemEras
+End Sub
+
 NewObjectDefaults
 DefaultMember
 ValueParts
@@ -684,6 +732,7 @@ Comparisons
 WeekdaySteps
 Midnight
 Weekdays
+Eras
 
 If failures > 0 Then
   WScript.Echo "SCRIPT FAILED " & failures & " of " & checks & " checks"

@@ -348,7 +348,8 @@ protected:
     // The registered description, loaded apart from the object's cache.
     static HRESULT LoadDescription(ComRef<ITypeInfo>& info) {
         ComRef<ITypeLib> library;
-        const HRESULT hr = LoadRegTypeLib(LIBID_Quorvel6Lib, KALVOR_TYPELIB_MAJOR, KALVOR_TYPELIB_MINOR, 0, library.Put());
+        const HRESULT hr =
+            LoadRegTypeLib(LIBID_Quorvel6Lib, KALVOR_TYPELIB_MAJOR, KALVOR_TYPELIB_MINOR, 0, library.Put());
         return FAILED(hr) ? hr : library->GetTypeInfoOfGuid(IID_IQuorvel, info.Put());
     }
 
@@ -411,7 +412,8 @@ TEST_F(LateBindingTest, DispatchMembers) {
     static const struct {
         const wchar_t* name;
         DISPID dispid;
-    } NameRows[] = {{L"Value", 0}, {L"AboutBox", 34}, {L"Compare", 39}, {L"WeekInfo", 48}, {L"fiscalquarter", 12}};
+    } NameRows[] = {{L"Value", 0},          {L"AboutBox", 34},   {L"Compare", 39},  {L"WeekInfo", 48},
+                    {L"fiscalquarter", 12}, {L"EraSystem", 100}, {L"ERANAME", 101}, {L"FiscalEraName", 102}};
     for (const auto& row : NameRows)
         EXPECT_EQ(row.dispid, DispidOf(object.Get(), row.name)) << Narrow(row.name);
 
@@ -463,6 +465,46 @@ TEST_F(LateBindingTest, InvokeRunsTheVtableMembers) {
     EXPECT_EQ(exception->scode, InvalidValue);
     ComRef<IErrorInfo> pending;
     EXPECT_EQ(GetErrorInfo(0, pending.Put()), S_FALSE);
+}
+
+// IQuorvel2's own members through IDispatch: a setting put and read back, a default Form, a named Form, and 380
+// for a Form out of range before the NULL value is looked at.
+TEST_F(LateBindingTest, InvokeRunsTheEraMembers) {
+    ComRef<IDispatch> object;
+    Create(object);
+    ASSERT_EQ(PutProperty(object.Get(), DISPID_VALUE, DateArg(46381.0)), S_OK);  // 2026-12-25
+    ASSERT_EQ(PutProperty(object.Get(), 100, I4Arg(1)), S_OK);
+    VARIANT result;
+    VariantInit(&result);
+    ASSERT_EQ(GetProperty(object.Get(), 100, &result), S_OK);
+    EXPECT_EQ(V_VT(&result), VT_I4);
+    EXPECT_EQ(V_I4(&result), 1);
+    ASSERT_EQ(GetProperty(object.Get(), 101, &result), S_OK);
+    ASSERT_EQ(V_VT(&result), VT_BSTR);
+    EXPECT_STREQ(V_BSTR(&result), L"\u4EE4\u548C");
+    VariantClear(&result);
+
+    VARIANT form = I4Arg(3);
+    DISPID formId = 0;
+    DISPPARAMS named{&form, &formId, 1, 1};
+    ASSERT_EQ(object->Invoke(102, IID_NULL, 0, DISPATCH_PROPERTYGET, &named, &result, nullptr, nullptr), S_OK);
+    ASSERT_EQ(V_VT(&result), VT_BSTR);
+    EXPECT_STREQ(V_BSTR(&result), L"R");
+    VariantClear(&result);
+
+    ASSERT_EQ(PutProperty(object.Get(), DISPID_VALUE, NullArg()), S_OK);
+    VARIANT bad = I4Arg(4);
+    DISPPARAMS positional{&bad, nullptr, 1, 0};
+    EXCEPINFO exception{};
+    EXPECT_EQ(object->Invoke(101, IID_NULL, 0, DISPATCH_PROPERTYGET, &positional, &result, &exception, nullptr),
+              DISP_E_EXCEPTION);
+    EXPECT_EQ(exception.scode, InvalidValue);
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+    EXPECT_EQ(PutProperty(object.Get(), 100, I4Arg(3)), DISP_E_EXCEPTION);
+    ASSERT_EQ(GetProperty(object.Get(), 100, &result), S_OK);
+    EXPECT_EQ(V_I4(&result), 1);
 }
 
 // Single names, named arguments and names of no member: the object answers every one as the description does,

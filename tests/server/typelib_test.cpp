@@ -480,6 +480,7 @@ TEST_F(TypeLibraryTest, EnumerationsHoldTheirConstants) {
 }
 
 TEST_F(TypeLibraryTest, DualInterfaceAttributes) {
+    size_t inherited = 0;
     for (const InterfaceRow& row : Interfaces) {
         SCOPED_TRACE(row.name);
         ComRef<ITypeInfo> dispatch;
@@ -489,6 +490,9 @@ TEST_F(TypeLibraryTest, DualInterfaceAttributes) {
         EXPECT_EQ(attr.attr->typekind, TKIND_DISPATCH);
         EXPECT_EQ(attr.attr->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE),
                   TYPEFLAG_FDUAL | TYPEFLAG_FDISPATCHABLE);
+        // The dispatch half lists the members of the bases too, as the member-name table reads them.
+        inherited += row.members.size();
+        EXPECT_EQ(attr.attr->cFuncs, inherited + 7);
         Documentation doc;
         dispatch->GetDocumentation(MEMBERID_NIL, doc.name.Put(), doc.helpString.Put(), &doc.helpContext, nullptr);
         EXPECT_EQ(Narrow(doc.name.Get()), row.name);
