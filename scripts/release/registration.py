@@ -17,12 +17,14 @@ def _identifiers():
     text = (ROOT / "cmake" / "identifiers.cmake").read_text()
     found = dict(re.findall(r"set\((KALVOR_\w+) ([0-9A-F-]{36})\)", text))
     progids = re.findall(r"^\tForceRemove '([^']+)'", (ROOT / "server" / "kalvor60.rgs.in").read_text(), re.M)
-    return found["KALVOR_CLSID_QUORVEL"], found["KALVOR_IID_IQUORVEL"], found["KALVOR_LIBID_QUORVEL6LIB"], progids
+    iids = [found[name] for name in ("KALVOR_IID_IQUORVEL", "KALVOR_IID_IQUORVEL2")]
+    return found["KALVOR_CLSID_QUORVEL"], iids, found["KALVOR_LIBID_QUORVEL6LIB"], progids
 
 
-CLSID, IID, LIBID, PROGIDS = _identifiers()
+CLSID, IIDS, LIBID, PROGIDS = _identifiers()
 # The keys below a classes root that hold everything the server registers.
-OUR_KEYS = [f"CLSID\\{{{CLSID}}}", f"Interface\\{{{IID}}}", f"TypeLib\\{{{LIBID}}}"] + PROGIDS
+OUR_KEYS = ([f"CLSID\\{{{CLSID}}}"] + [f"Interface\\{{{iid}}}" for iid in IIDS] + [f"TypeLib\\{{{LIBID}}}"] +
+            PROGIDS)
 MACHINE_CLASSES = "HKEY_LOCAL_MACHINE\\Software\\Classes"
 USER_CLASSES = "HKEY_CURRENT_USER\\Software\\Classes"
 
@@ -93,9 +95,9 @@ class Prefix:
 
     def residue(self):
         """(registry file, key, line) for each line of the prefix's registry files that names our class,
-        interface, library or ProgIDs."""
+        interfaces, library or ProgIDs."""
         self.wait()
-        names = [CLSID, IID, LIBID] + PROGIDS
+        names = [CLSID, LIBID] + IIDS + PROGIDS
         pattern = re.compile("|".join(re.escape(n) for n in names) + r"(?![\w.])", re.I)
         found = []
         for hive in ("system.reg", "user.reg", "userdef.reg"):
