@@ -94,6 +94,38 @@ int main() {
     Report("put Value", CallsPerSecond([&] { return object->put_Value(date); }),
            CallsPerSecond(late(0, DISPATCH_PROPERTYPUT, &put)), CallsPerSecond(direct(0, DISPATCH_PROPERTYPUT, &put)));
 
+    // The era getters of 6.0 beside those of 6.1, under the classic and the current eras.
+    ComRef<IQuorvel2> eras;
+    if (FAILED(object->QueryInterface(IID_IQuorvel2, eras.PutVoid()))) return 1;
+    qrvEraConst era{};
+    short eraYear = 0;
+    BSTR name = nullptr;
+    for (const qrvEraSystemConst setting : {qrvClassicEras, qrvCurrentEras}) {
+        eras->put_EraSystem(setting);
+        const bool classic = setting == qrvClassicEras;
+        Report(classic ? "get Era (classic)" : "get Era (current)", CallsPerSecond([&] { return eras->get_Era(&era); }),
+               CallsPerSecond(late(5, DISPATCH_PROPERTYGET, &none)),
+               CallsPerSecond(direct(5, DISPATCH_PROPERTYGET, &none)));
+        Report(classic ? "get FiscalEraYear (classic)" : "get FiscalEraYear (current)",
+               CallsPerSecond([&] { return eras->get_FiscalEraYear(&eraYear); }),
+               CallsPerSecond(late(9, DISPATCH_PROPERTYGET, &none)),
+               CallsPerSecond(direct(9, DISPATCH_PROPERTYGET, &none)));
+        Report(classic ? "get EraName (classic)" : "get EraName (current)", CallsPerSecond([&] {
+                   SysFreeString(name);
+                   return eras->get_EraName(qrvEraKanji, &name);
+               }),
+               CallsPerSecond(late(101, DISPATCH_PROPERTYGET, &none)),
+               CallsPerSecond(direct(101, DISPATCH_PROPERTYGET, &none)));
+    }
+    Report("get FiscalEraName (current)", CallsPerSecond([&] {
+               SysFreeString(name);
+               return eras->get_FiscalEraName(qrvEraEnglish, &name);
+           }),
+           CallsPerSecond(late(102, DISPATCH_PROPERTYGET, &none)),
+           CallsPerSecond(direct(102, DISPATCH_PROPERTYGET, &none)));
+    SysFreeString(name);
+    eras->put_EraSystem(qrvClassicEras);
+
     // NextWeekday(, qrvFriday): the date omitted, the weekday given.
     const VARIANT omitted = Omitted();
     VARIANT arguments[] = {I4Arg(qrvFriday), omitted};  // right to left

@@ -100,6 +100,30 @@ int main() {
         q->get_MonthTable(static_cast<short>(i % 42), &cell);
         return static_cast<LONG>(cell);
     });
+    // The era getters under each table, the list's lookup beside 6.0's packed code.
+    ComRef<IQuorvel2> eras;
+    q->QueryInterface(IID_IQuorvel2, eras.PutVoid());
+    for (const qrvEraSystemConst setting : {qrvClassicEras, qrvCurrentEras}) {
+        eras->put_EraSystem(setting);
+        const bool classic = setting == qrvClassicEras;
+        CallsPerSecond(classic ? "get_Era (classic)" : "get_Era (current)", [&](int) {
+            qrvEraConst era;
+            eras->get_Era(&era);
+            return static_cast<LONG>(era);
+        });
+        CallsPerSecond(classic ? "get_FiscalEraYear (classic)" : "get_FiscalEraYear (current)", [&](int) {
+            short year;
+            eras->get_FiscalEraYear(&year);
+            return static_cast<LONG>(year);
+        });
+        CallsPerSecond(classic ? "get_EraName (classic)" : "get_EraName (current)", [&](int) {
+            BSTR name = nullptr;
+            eras->get_EraName(qrvEraKanji, &name);
+            const LONG length = static_cast<LONG>(SysStringLen(name));
+            SysFreeString(name);
+            return length;
+        });
+    }
     CallsPerSecond("Match", [q](int i) {
         qrvDateMatchConst matched;
         q->Match(DateArg(37756.25), DateArg(37000.5 + (i & 1023)), &matched);
