@@ -99,7 +99,7 @@ int main() {
     if (FAILED(object->QueryInterface(IID_IQuorvel2, eras.PutVoid()))) return 1;
     qrvEraConst era{};
     short eraYear = 0;
-    BSTR name = nullptr;
+    Bstr name;
     for (const qrvEraSystemConst setting : {qrvClassicEras, qrvCurrentEras}) {
         eras->put_EraSystem(setting);
         const bool classic = setting == qrvClassicEras;
@@ -110,20 +110,15 @@ int main() {
                CallsPerSecond([&] { return eras->get_FiscalEraYear(&eraYear); }),
                CallsPerSecond(late(9, DISPATCH_PROPERTYGET, &none)),
                CallsPerSecond(direct(9, DISPATCH_PROPERTYGET, &none)));
-        Report(classic ? "get EraName (classic)" : "get EraName (current)", CallsPerSecond([&] {
-                   SysFreeString(name);
-                   return eras->get_EraName(qrvEraKanji, &name);
-               }),
+        Report(classic ? "get EraName (classic)" : "get EraName (current)",
+               CallsPerSecond([&] { return eras->get_EraName(qrvEraKanji, name.Put()); }),
                CallsPerSecond(late(101, DISPATCH_PROPERTYGET, &none)),
                CallsPerSecond(direct(101, DISPATCH_PROPERTYGET, &none)));
     }
-    Report("get FiscalEraName (current)", CallsPerSecond([&] {
-               SysFreeString(name);
-               return eras->get_FiscalEraName(qrvEraEnglish, &name);
-           }),
+    Report("get FiscalEraName (current)",
+           CallsPerSecond([&] { return eras->get_FiscalEraName(qrvEraEnglish, name.Put()); }),
            CallsPerSecond(late(102, DISPATCH_PROPERTYGET, &none)),
            CallsPerSecond(direct(102, DISPATCH_PROPERTYGET, &none)));
-    SysFreeString(name);
     eras->put_EraSystem(qrvClassicEras);
 
     // NextWeekday(, qrvFriday): the date omitted, the weekday given.

@@ -117,11 +117,9 @@ int main() {
             return static_cast<LONG>(year);
         });
         CallsPerSecond(classic ? "get_EraName (classic)" : "get_EraName (current)", [&](int) {
-            BSTR name = nullptr;
-            eras->get_EraName(qrvEraKanji, &name);
-            const LONG length = static_cast<LONG>(SysStringLen(name));
-            SysFreeString(name);
-            return length;
+            Bstr name;
+            eras->get_EraName(qrvEraKanji, name.Put());
+            return static_cast<LONG>(SysStringLen(name.Get()));
         });
     }
     CallsPerSecond("Match", [q](int i) {

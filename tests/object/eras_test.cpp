@@ -1,6 +1,6 @@
 // The era members of IQuorvel2: the three era tables, era names, and the platform's list read from the
 // registry of this build tree's Wine prefix when EraSystem is put to qrvSystemEras.
-#include "com/com_ref.h"
+#include "com/owners.h"
 #include "tests/object/object_fixture.h"
 #include "tests/server/child_process.h"
 
@@ -27,12 +27,6 @@ std::ostream& operator<<(std::ostream& out, const EraFacts& f) {
                << std::string(f.fiscalName.begin(), f.fiscalName.end()) << '"';
 }
 
-std::wstring Take(BSTR text) {
-    std::wstring taken(text ? text : L"", SysStringLen(text));
-    SysFreeString(text);
-    return taken;
-}
-
 class EraTest : public ObjectTest {
 protected:
     void SetUp() override {
@@ -54,17 +48,18 @@ protected:
         f.fiscalName = FiscalName(qrvEraEnglish);
         return f;
     }
+    // An empty name is an empty string, not a null one.
     std::wstring Name(qrvEraNameConst form) {
-        BSTR text = reinterpret_cast<BSTR>(1);
-        EXPECT_EQ(q2->get_EraName(form, &text), S_OK);
-        EXPECT_NE(text, nullptr);
-        return Take(text);
+        Bstr text;
+        EXPECT_EQ(q2->get_EraName(form, text.Put()), S_OK);
+        EXPECT_NE(text.Get(), nullptr);
+        return {text.Get(), SysStringLen(text.Get())};
     }
     std::wstring FiscalName(qrvEraNameConst form) {
-        BSTR text = reinterpret_cast<BSTR>(1);
-        EXPECT_EQ(q2->get_FiscalEraName(form, &text), S_OK);
-        EXPECT_NE(text, nullptr);
-        return Take(text);
+        Bstr text;
+        EXPECT_EQ(q2->get_FiscalEraName(form, text.Put()), S_OK);
+        EXPECT_NE(text.Get(), nullptr);
+        return {text.Get(), SysStringLen(text.Get())};
     }
 
     ComRef<IQuorvel2> q2;

@@ -474,37 +474,33 @@ TEST_F(LateBindingTest, InvokeRunsTheEraMembers) {
     Create(object);
     ASSERT_EQ(PutProperty(object.Get(), DISPID_VALUE, DateArg(46381.0)), S_OK);  // 2026-12-25
     ASSERT_EQ(PutProperty(object.Get(), 100, I4Arg(1)), S_OK);
-    VARIANT result;
-    VariantInit(&result);
-    ASSERT_EQ(GetProperty(object.Get(), 100, &result), S_OK);
-    EXPECT_EQ(V_VT(&result), VT_I4);
-    EXPECT_EQ(V_I4(&result), 1);
-    ASSERT_EQ(GetProperty(object.Get(), 101, &result), S_OK);
-    ASSERT_EQ(V_VT(&result), VT_BSTR);
-    EXPECT_STREQ(V_BSTR(&result), L"\u4EE4\u548C");
-    VariantClear(&result);
+    Variant result;
+    ASSERT_EQ(GetProperty(object.Get(), 100, result.Put()), S_OK);
+    EXPECT_EQ(V_VT(result.Get()), VT_I4);
+    EXPECT_EQ(V_I4(result.Get()), 1);
+    ASSERT_EQ(GetProperty(object.Get(), 101, result.Put()), S_OK);
+    ASSERT_EQ(V_VT(result.Get()), VT_BSTR);
+    EXPECT_STREQ(V_BSTR(result.Get()), L"\u4EE4\u548C");
 
     VARIANT form = I4Arg(3);
     DISPID formId = 0;
     DISPPARAMS named{&form, &formId, 1, 1};
-    ASSERT_EQ(object->Invoke(102, IID_NULL, 0, DISPATCH_PROPERTYGET, &named, &result, nullptr, nullptr), S_OK);
-    ASSERT_EQ(V_VT(&result), VT_BSTR);
-    EXPECT_STREQ(V_BSTR(&result), L"R");
-    VariantClear(&result);
+    ASSERT_EQ(object->Invoke(102, IID_NULL, 0, DISPATCH_PROPERTYGET, &named, result.Put(), nullptr, nullptr), S_OK);
+    ASSERT_EQ(V_VT(result.Get()), VT_BSTR);
+    EXPECT_STREQ(V_BSTR(result.Get()), L"R");
 
     ASSERT_EQ(PutProperty(object.Get(), DISPID_VALUE, NullArg()), S_OK);
     VARIANT bad = I4Arg(4);
     DISPPARAMS positional{&bad, nullptr, 1, 0};
-    EXCEPINFO exception{};
-    EXPECT_EQ(object->Invoke(101, IID_NULL, 0, DISPATCH_PROPERTYGET, &positional, &result, &exception, nullptr),
-              DISP_E_EXCEPTION);
-    EXPECT_EQ(exception.scode, InvalidValue);
-    SysFreeString(exception.bstrSource);
-    SysFreeString(exception.bstrDescription);
-    SysFreeString(exception.bstrHelpFile);
-    EXPECT_EQ(PutProperty(object.Get(), 100, I4Arg(3)), DISP_E_EXCEPTION);
-    ASSERT_EQ(GetProperty(object.Get(), 100, &result), S_OK);
-    EXPECT_EQ(V_I4(&result), 1);
+    ExcepInfo exception;
+    EXPECT_EQ(
+        object->Invoke(101, IID_NULL, 0, DISPATCH_PROPERTYGET, &positional, result.Put(), exception.Put(), nullptr),
+        DISP_E_EXCEPTION);
+    EXPECT_EQ(exception->scode, InvalidValue);
+    EXPECT_EQ(PutProperty(object.Get(), 100, I4Arg(3), exception.Put()), DISP_E_EXCEPTION);
+    EXPECT_EQ(exception->scode, InvalidValue);
+    ASSERT_EQ(GetProperty(object.Get(), 100, result.Put()), S_OK);
+    EXPECT_EQ(V_I4(result.Get()), 1);
 }
 
 // Single names, named arguments and names of no member: the object answers every one as the description does,

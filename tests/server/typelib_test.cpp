@@ -394,7 +394,9 @@ TEST_F(TypeLibraryTest, LibraryAttributesAndHelp) {
     library_->ReleaseTLibAttr(attr);
 
     Documentation doc;
-    ASSERT_EQ(library_->GetDocumentation(-1, doc.name.Put(), doc.helpString.Put(), &doc.helpContext, doc.helpFile.Put()), S_OK);
+    ASSERT_EQ(
+        library_->GetDocumentation(-1, doc.name.Put(), doc.helpString.Put(), &doc.helpContext, doc.helpFile.Put()),
+        S_OK);
     EXPECT_EQ(Narrow(doc.name.Get()), "Quorvel6Lib");
     EXPECT_EQ(Narrow(doc.helpString.Get()), "Velmora Quorvel 6.1");
     EXPECT_EQ(Narrow(doc.helpFile.Get()), "Fennic8.chm");
