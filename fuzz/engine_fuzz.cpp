@@ -2,6 +2,7 @@
 // catch undefined behaviour for any input; for valid inputs the documented result ranges are checked.
 #include "engine/business_days.h"
 #include "engine/calendar.h"
+#include "engine/eras.h"
 #include "engine/iso_weeks.h"
 
 #include <algorithm>
@@ -187,6 +188,37 @@ void CheckBusinessDays(const BusinessCalendar& calendar, DayNumber day, DayNumbe
     }
 }
 
+// An era of any table: an index into it and a year from 1, or none; the current eras place every valid day
+// from 1868-09-08 on.
+void CheckEra(EraTable table, EraPosition era, CivilDate date) {
+    Require((era.index == -1 && era.year == -1) ||
+                (era.index >= 0 && static_cast<size_t>(era.index) < table.eras.size() && era.year >= 1 &&
+                 era.year == date.year - table.eras[era.index].firstDay / 10000 + 1),
+            "era position");
+}
+
+// Values of an era list from the input: the list stays sorted, bounded and made of four non-empty names.
+void CheckEraList(FuzzedDataProvider& input, CivilDate date) {
+    EraList list;
+    for (int i = 0; i < 4 && input.remaining_bytes() > 0; ++i) {
+        const std::string nameBytes = input.ConsumeRandomLengthString(12);
+        const std::u16string name(nameBytes.begin(), nameBytes.end());
+        const auto type = input.ConsumeIntegralInRange<uint32_t>(0, 8);
+        const std::vector<unsigned char> data =
+            input.ConsumeBytes<unsigned char>(input.ConsumeIntegralInRange<size_t>(0, 600));
+        list.Add(name, type, data);
+    }
+    const EraTable table = list.Table();
+    Require(table.eras.size() <= EraListMaxEras + 1, "era list bound");
+    for (size_t i = 0; i < table.eras.size(); ++i) {
+        Require(i == 0 || table.eras[i - 1].firstDay < table.eras[i].firstDay, "era list order");
+        for (const auto& name : table.eras[i].names) {
+            Require(!name.empty() && name.size() <= EraListMaxDataChars, "era name");
+        }
+    }
+    CheckEra(table, EraOf(table, date), date);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -264,6 +296,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto isoWeekday = static_cast<int16_t>(static_cast<uint16_t>(civil.day) % 7 + 1);
     CheckIsoWeeks(valid, {isoYear, isoWeek, isoWeekday});
     CheckSerial(serial, valid, static_cast<ClockSeconds>(static_cast<uint32_t>(seconds) % 86400));
+
+    const CivilDate validCivil = CivilFromDay(valid);
+    for (const EraTable table : {ClassicEras(), CurrentEras()}) {
+        CheckEra(table, EraOf(table, validCivil), validCivil);
+        (void)EraOf(table, civil);
+        (void)EraOfDay(table, day, small);
+    }
+    const EraPosition current = EraOfDay(CurrentEras(), valid, 1);
+    Require((current.index >= 0) == (PackedFromCivil(validCivil) >= 18680908), "current eras from Meiji on");
+    CheckEraList(input, validCivil);
 
     // Extra holidays around the day, so that steps and spans meet them, and now and then any day number.
     std::vector<DayNumber> extraDays;

@@ -48,16 +48,13 @@ protected:
         f.fiscalName = FiscalName(qrvEraEnglish);
         return f;
     }
+    std::wstring Name(qrvEraNameConst form) { return Read(&IQuorvel2::get_EraName, form); }
+    std::wstring FiscalName(qrvEraNameConst form) { return Read(&IQuorvel2::get_FiscalEraName, form); }
+
     // An empty name is an empty string, not a null one.
-    std::wstring Name(qrvEraNameConst form) {
+    std::wstring Read(HRESULT (STDMETHODCALLTYPE IQuorvel2::*getter)(qrvEraNameConst, BSTR*), qrvEraNameConst form) {
         Bstr text;
-        EXPECT_EQ(q2->get_EraName(form, text.Put()), S_OK);
-        EXPECT_NE(text.Get(), nullptr);
-        return {text.Get(), SysStringLen(text.Get())};
-    }
-    std::wstring FiscalName(qrvEraNameConst form) {
-        Bstr text;
-        EXPECT_EQ(q2->get_FiscalEraName(form, text.Put()), S_OK);
+        EXPECT_EQ((q2.Get()->*getter)(form, text.Put()), S_OK);
         EXPECT_NE(text.Get(), nullptr);
         return {text.Get(), SysStringLen(text.Get())};
     }

@@ -17,6 +17,8 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "scripts" / "release"))
+sys.path.insert(0, str(ROOT / "tests" / "release"))
+import release_test as results  # noqa: E402  the release tests' checks and counts
 from registration import LIBID, IIDS, MACHINE_CLASSES, Prefix  # noqa: E402
 
 CLIENT = """Set o = CreateObject("Mirabo.Kalvor6")
@@ -25,17 +27,7 @@ o.Value = DateSerial(2019, 5, 1)
 WScript.Echo "Version " & o.Version & ", " & o.EraName(2) & " " & o.EraYear
 """
 
-passed = failed = 0
-
-
-def check(ok, what, detail=""):
-    global passed, failed
-    if ok:
-        passed += 1
-        print(f"ok - {what}")
-    else:
-        failed += 1
-        print(f"FAIL - {what}" + (f"\n    {detail}" if detail else ""))
+check = results.check
 
 
 def git(*args):
@@ -146,8 +138,8 @@ def main():
     finally:
         prefix.wait()
         shutil.rmtree(prefix.path, ignore_errors=True)
-    print(f"upgrade: {passed} passed, {failed} failed")
-    return 1 if failed else 0
+    print(f"upgrade: {results.passed} passed, {results.failed} failed")
+    return 1 if results.failed else 0
 
 
 if __name__ == "__main__":
