@@ -59,6 +59,11 @@ TEST_F(ResourcesTest, FileVersion) {
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\040904B0\\FileVersion",
                                reinterpret_cast<void**>(&text), &length));
     EXPECT_EQ(Narrow(text), "6.1.0.0");
+    for (const wchar_t* name :
+         {L"\\StringFileInfo\\040904B0\\ProductName", L"\\StringFileInfo\\040904B0\\FileDescription"}) {
+        ASSERT_TRUE(VerQueryValueW(block.data(), name, reinterpret_cast<void**>(&text), &length));
+        EXPECT_EQ(Narrow(text), "Velmora Quorvel 6.1");
+    }
 }
 
 TEST_F(ResourcesTest, AboutDialogAndCursor) {
