@@ -23,10 +23,10 @@ EraTable CQuorvel::ErasInForce() const {
 
 EraPosition CQuorvel::EraOfValue(int16_t fm, bool anyDay) const {
     // Only the classic table places a value outside 0100..9999, as 6.0 did.
-    if (IsNull() || (!anyDay && !IsValidSerial(V_DATE(&ValueVariant)))) {
+    if (IsNull() || (!anyDay && !IsValidSerial(Value.Serial()))) {
         return {-1, -1};
     }
-    return EraOfDay(ErasInForce(), ValueDay, fm);
+    return EraOfDay(ErasInForce(), Value.Day(), fm);
 }
 
 HRESULT CQuorvel::StoreEra(int16_t fm, qrvEraConst* pVal) const {
