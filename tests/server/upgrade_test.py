@@ -17,8 +17,6 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "scripts" / "release"))
-sys.path.insert(0, str(ROOT / "tests" / "release"))
-import release_test as results  # noqa: E402  the release tests' checks and counts
 from registration import LIBID, IIDS, MACHINE_CLASSES, Prefix  # noqa: E402
 
 CLIENT = """Set o = CreateObject("Mirabo.Kalvor6")
@@ -27,7 +25,12 @@ o.Value = DateSerial(2019, 5, 1)
 WScript.Echo "Version " & o.Version & ", " & o.EraName(2) & " " & o.EraYear
 """
 
-check = results.check
+results = {"passed": 0, "failed": 0}
+
+
+def check(ok, what, detail=""):
+    results["passed" if ok else "failed"] += 1
+    print(f"ok - {what}" if ok else f"FAIL - {what}" + (f"\n    {detail}" if detail else ""))
 
 
 def git(*args):
@@ -138,8 +141,8 @@ def main():
     finally:
         prefix.wait()
         shutil.rmtree(prefix.path, ignore_errors=True)
-    print(f"upgrade: {results.passed} passed, {results.failed} failed")
-    return 1 if results.failed else 0
+    print(f"upgrade: {results['passed']} passed, {results['failed']} failed")
+    return 1 if results["failed"] else 0
 
 
 if __name__ == "__main__":
