@@ -139,12 +139,16 @@ public:
         return code;
     }
 
-    // All the script wrote; read once it has ended, when the pipe reports its end.
+    // All the script wrote; read once it has ended. The pipe's end is not waited for: a process that the
+    // script started (Wine's desktop, the first time a window is shown) inherits the writing end and
+    // keeps it open, so only what the pipe already holds is read.
     std::string Output() const {
         std::string output;
         char buffer[256];
+        DWORD available = 0;
         DWORD read = 0;
-        while (ReadFile(output_.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
+        while (PeekNamedPipe(output_.Get(), nullptr, 0, nullptr, &available, nullptr) && available > 0 &&
+               ReadFile(output_.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0)
             output.append(buffer, read);
         return output;
     }
