@@ -11,7 +11,10 @@ if [ -z "${KALVOR_MEASURED:-}" ]; then
   KALVOR_MEASURED=1 exec python3 scripts/peak_memory.py bash scripts/test.sh "$@"
 fi
 
+# At most four at once: each Windows test brings a Wine prefix with its own server, and each compiler a
+# few hundred megabytes, so that fifteen at once passed 5 GB where four stay near 2.5 GB.
 jobs=$(nproc)
+[ "$jobs" -le 4 ] || jobs=4
 status=0
 build_and_test() {
   local dir=$1
