@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -53,6 +54,7 @@ HRESULT CQuorvel::DispatchTypeInfo(LCID lcid, ITypeInfo*& info) {
             return FAILED(hr) ? hr : E_FAIL;
         }
         memberNames_ = host_.MemberNames();
+        directDispatch_ = host_.DirectDispatch();
     }
     info = typeInfo_.Get();
     return S_OK;
@@ -86,8 +88,12 @@ HRESULT CQuorvel::Invoke(DISPID dispIdMember, REFIID, LCID lcid, WORD wFlags, DI
     VARIANT* variable = ArrayVariable(dispIdMember, pDispParams);
     VARIANT held;
     if (variable) std::memcpy(&held, variable, sizeof held);
-    const HRESULT result = info->Invoke(static_cast<IQuorvel2*>(this), dispIdMember, wFlags, pDispParams, pVarResult,
-                                        pExcepInfo, puArgErr);
+    IQuorvel2* self = this;
+    std::optional<HRESULT> result;
+    if (directDispatch_) {
+        result = directDispatch_->Invoke(self, dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo);
+    }
+    if (!result) result = info->Invoke(self, dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
     if (variable && std::memcmp(&held, variable, sizeof held) != 0) VariantClear(&held);
-    return result;
+    return *result;
 }

@@ -176,7 +176,8 @@ private:
     QuorvelHost& host_;
     IUnknown* outer_;
     ComRef<ITypeInfo> typeInfo_;
-    const CMemberNames* memberNames_ = nullptr;  // the host's, alive as long as this object
+    const CMemberNames* memberNames_ = nullptr;        // the host's, alive as long as this object
+    const CDirectDispatch* directDispatch_ = nullptr;  // likewise
     ULONG refs_ = 1;
 
     DateValue Value;

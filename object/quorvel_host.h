@@ -1,6 +1,7 @@
 // What an object needs from whatever serves it: lifetime accounting and type information.
 #pragma once
 
+#include "object/direct_dispatch.h"
 #include "object/member_names.h"
 
 #include <windows.h>
@@ -13,6 +14,8 @@ struct QuorvelHost {
     // The names table built from the description that FetchTypeInfo hands out, kept while any object lives;
     // asked after a successful fetch. Null leaves every name to the description.
     virtual const CMemberNames* MemberNames() { return nullptr; }
+    // The direct calls built from the same description and kept as long; null leaves every call to it.
+    virtual const CDirectDispatch* DirectDispatch() { return nullptr; }
 
 protected:
     ~QuorvelHost() = default;

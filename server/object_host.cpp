@@ -30,6 +30,8 @@ HRESULT CObjectHost::FetchTypeInfo(LCID lcid, ITypeInfo** ppTInfo) { return type
 
 const CMemberNames* CObjectHost::MemberNames() { return typeInfoCache.MemberNames(); }
 
+const CDirectDispatch* CObjectHost::DirectDispatch() { return typeInfoCache.DirectDispatch(); }
+
 HRESULT CreateQuorvelInstance(IUnknown* outer, REFIID riid, void** ppv) {
     if (outer) return CQuorvelAggregate::Create(host, outer, riid, ppv);
     // A new object holds one reference for its creator; dropping it after the lookup leaves the

@@ -14,6 +14,7 @@ public:
     void ObjectDestroyed() override;
     HRESULT FetchTypeInfo(LCID lcid, ITypeInfo** ppTInfo) override;
     const CMemberNames* MemberNames() override;
+    const CDirectDispatch* DirectDispatch() override;
 };
 
 // The instance creator of the class table: a null outer makes a plain object, any other an aggregate.

@@ -21,6 +21,7 @@ HRESULT CTypeInfoCache::Fetch(LCID lcid, ITypeInfo** ppTInfo) {
             if (SUCCEEDED(hr)) {
                 // Built before anyone sees the description, and never changed while it is cached.
                 memberNames_ = CMemberNames::FromTypeInfo(typeInfo.Get());
+                directDispatch_ = CDirectDispatch::FromTypeInfo(typeInfo.Get());
                 *typeInfo_.Put() = typeInfo.Detach();
             }
         }
@@ -38,6 +39,11 @@ const CMemberNames* CTypeInfoCache::MemberNames() {
     return memberNames_.get();
 }
 
+const CDirectDispatch* CTypeInfoCache::DirectDispatch() {
+    SectionGuard guard(lock_);
+    return directDispatch_.get();
+}
+
 void CTypeInfoCache::AddObject() {
     SectionGuard guard(lock_);
     ++objectCount_;
@@ -48,5 +54,6 @@ void CTypeInfoCache::RemoveObject() {
     if (objectCount_-- == 1) {
         typeInfo_.Reset();
         memberNames_.reset();
+        directDispatch_.reset();
     }
 }

@@ -1,9 +1,10 @@
 // The type information of one interface, loaded through the registered type library on first demand and
-// shared by every object of every apartment, with the table of its member names built from it; both are
-// dropped with the last live object.
+// shared by every object of every apartment, with the tables of its member names and of its direct calls
+// built from it; all are dropped with the last live object.
 #pragma once
 
 #include "com/owners.h"
+#include "object/direct_dispatch.h"
 #include "object/member_names.h"
 
 #include <windows.h>
@@ -21,6 +22,8 @@ public:
     HRESULT Fetch(LCID lcid, ITypeInfo** ppTInfo);
     // The names of the cached description; null when none is cached or its names could not be tabled.
     const CMemberNames* MemberNames();
+    // The direct calls of the cached description; null when none is cached or it has none.
+    const CDirectDispatch* DirectDispatch();
     void AddObject();
     void RemoveObject();
 
@@ -33,5 +36,6 @@ private:
     CriticalSection lock_;
     ComRef<ITypeInfo> typeInfo_;
     std::unique_ptr<const CMemberNames> memberNames_;
+    std::unique_ptr<const CDirectDispatch> directDispatch_;
     LONG objectCount_ = 0;
 };
