@@ -25,3 +25,8 @@ HRESULT TestHost::FetchTypeInfo(LCID, ITypeInfo** ppTInfo) {
     *ppTInfo = info_.Get();
     return S_OK;
 }
+
+const CDirectDispatch* TestHost::DirectDispatch() {
+    if (directCalls_ && !direct_ && info_) direct_ = CDirectDispatch::FromTypeInfo(info_.Get());
+    return direct_.get();
+}

@@ -5,11 +5,17 @@
 #include "com/owners.h"
 #include "object/quorvel_host.h"
 
+#include <memory>
+
 class TestHost final : public QuorvelHost {
 public:
+    // With directCalls, late-bound calls go through the direct calls built from that description.
+    explicit TestHost(bool directCalls = false) : directCalls_(directCalls) {}
+
     void ObjectCreated() override { ++created_; }
     void ObjectDestroyed() override { ++destroyed_; }
     HRESULT FetchTypeInfo(LCID lcid, ITypeInfo** ppTInfo) override;
+    const CDirectDispatch* DirectDispatch() override;
 
     int Created() const { return created_; }
     int Live() const { return created_ - destroyed_; }
@@ -18,4 +24,6 @@ private:
     int created_ = 0;
     int destroyed_ = 0;
     ComRef<ITypeInfo> info_;
+    bool directCalls_;
+    std::unique_ptr<const CDirectDispatch> direct_;
 };

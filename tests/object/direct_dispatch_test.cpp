@@ -1,0 +1,600 @@
+// The direct calls of late-bound Invoke against ITypeInfo::Invoke: two objects in the same state, one
+// whose host hands out the direct calls and one whose host does not, get the same call; results,
+// HRESULTs, argument errors, exception records, the arguments afterwards and the objects' states must be
+// the same to the bit. Every member with every invoke kind and a table of argument shapes, then a seeded
+// random mix of the same.
+#include "object/direct_dispatch.h"
+
+#include "tests/object/object_fixture.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ------------------------------------------------------------------------------------ values as text
+
+std::string Hex(const void* data, size_t size) {
+    std::string out;
+    char byte[4];
+    for (size_t i = 0; i < size; ++i) {
+        std::snprintf(byte, sizeof byte, "%02x", static_cast<const unsigned char*>(data)[i]);
+        out += byte;
+    }
+    return out;
+}
+
+std::string Text(const VARIANT& v);
+
+std::string ArrayText(SAFEARRAY* array, VARTYPE element) {
+    if (!array) return "null array";
+    std::string out = "dims " + std::to_string(array->cDims) + " features " + std::to_string(array->fFeatures) +
+                      " size " + std::to_string(array->cbElements);
+    LONG count = 1;
+    for (USHORT d = 0; d < array->cDims; ++d) {
+        out += " [" + std::to_string(array->rgsabound[d].lLbound) + "+" +
+               std::to_string(array->rgsabound[d].cElements) + "]";
+        count *= static_cast<LONG>(array->rgsabound[d].cElements);
+    }
+    void* data = nullptr;
+    if (FAILED(SafeArrayAccessData(array, &data))) return out + " inaccessible";
+    for (LONG i = 0; i < count; ++i) {
+        out += element == VT_VARIANT ? " " + Text(static_cast<VARIANT*>(data)[i])
+                                     : " " + Hex(static_cast<char*>(data) + i * array->cbElements, array->cbElements);
+    }
+    SafeArrayUnaccessData(array);
+    return out;
+}
+
+// Equal texts, equal values: the bits of a value that owns nothing, what a string, an array or a
+// reference holds otherwise (the two objects' arguments live in different memory).
+std::string Text(const VARIANT& v) {
+    const VARTYPE vt = V_VT(&v);
+    std::string out = "vt " + std::to_string(vt) + ": ";
+    if (vt == (VT_BYREF | VT_VARIANT)) return out + (V_VARIANTREF(&v) ? "-> " + Text(*V_VARIANTREF(&v)) : "null");
+    if (vt & VT_ARRAY) return out + ArrayText((vt & VT_BYREF) ? *V_ARRAYREF(&v) : V_ARRAY(&v), vt & VT_TYPEMASK);
+    if (vt == VT_BSTR) {
+        if (!V_BSTR(&v)) return out + "null string";
+        return out + "string " + Hex(V_BSTR(&v), SysStringByteLen(V_BSTR(&v)));
+    }
+    if (vt & VT_BYREF) return out + "reference";
+    // Empty and Null keep whatever their data held before, such as a freed pointer.
+    if (vt == VT_EMPTY || vt == VT_NULL) return out + "no data";
+    return out + Hex(&v, sizeof v);
+}
+
+std::string Text(const EXCEPINFO& e) {
+    const auto string = [](BSTR s) { return s ? Hex(s, SysStringByteLen(s)) : std::string("null"); };
+    return std::to_string(e.wCode) + " " + std::to_string(e.wReserved) + " " + string(e.bstrSource) + " " +
+           string(e.bstrDescription) + " " + string(e.bstrHelpFile) + " " + std::to_string(e.dwHelpContext) + " " +
+           Hex(&e.pvReserved, sizeof e.pvReserved) + " " + (e.pfnDeferredFillIn ? "fill" : "no fill") + " " +
+           std::to_string(e.scode);
+}
+
+// ------------------------------------------------------------------------------------ argument shapes
+
+// One argument as a client passes it; built afresh for each of the two objects.
+struct ArgumentShape {
+    VARTYPE vt;
+    LONGLONG integer;
+    double real;
+    const wchar_t* text;
+    bool byReference;  // a script's variable (VT_BYREF | VT_VARIANT) holding the value
+};
+
+const std::vector<ArgumentShape>& Shapes() {
+    static const std::vector<ArgumentShape> shapes = [] {
+        std::vector<ArgumentShape> values = {
+            {VT_EMPTY, 0, 0, nullptr, false},
+            {VT_NULL, 0, 0, nullptr, false},
+            {VT_I2, 3, 0, nullptr, false},
+            {VT_I2, -1, 0, nullptr, false},
+            {VT_I2, 0, 0, nullptr, false},
+            {VT_I2, SHRT_MIN, 0, nullptr, false},
+            {VT_I4, 2, 0, nullptr, false},
+            {VT_I4, -1, 0, nullptr, false},
+            {VT_I4, 40000, 0, nullptr, false},
+            {VT_I4, 70000, 0, nullptr, false},
+            {VT_I4, SHRT_MIN, 0, nullptr, false},
+            {VT_I4, SHRT_MIN - 1, 0, nullptr, false},
+            {VT_I4, SHRT_MAX, 0, nullptr, false},
+            {VT_I4, SHRT_MAX + 1, 0, nullptr, false},
+            {VT_I4, INT_MIN, 0, nullptr, false},
+            {VT_BOOL, VARIANT_TRUE, 0, nullptr, false},
+            {VT_BOOL, VARIANT_FALSE, 0, nullptr, false},
+            {VT_BOOL, 5, 0, nullptr, false},
+            {VT_UI1, 7, 0, nullptr, false},
+            {VT_UI1, 255, 0, nullptr, false},
+            {VT_UI2, 65535, 0, nullptr, false},
+            {VT_I8, 1LL << 40, 0, nullptr, false},
+            {VT_R8, 0, 2.5, nullptr, false},
+            {VT_R8, 0, 3.0, nullptr, false},
+            {VT_R8, 0, 1e10, nullptr, false},
+            {VT_R4, 0, 4.5, nullptr, false},
+            {VT_CY, 15000, 0, nullptr, false},
+            {VT_DATE, 0, 37876.25, nullptr, false},
+            {VT_DATE, 0, -700000.5, nullptr, false},
+            {VT_DATE, 0, 2958465.99999, nullptr, false},
+            {VT_BSTR, 0, 0, L"5", false},
+            {VT_BSTR, 0, 0, L"2003-09-12", false},
+            {VT_BSTR, 0, 0, L"x", false},
+            {VT_BSTR, 0, 0, L"70000", false},
+            {VT_BSTR, 0, 0, nullptr, false},
+            {VT_ERROR, DISP_E_PARAMNOTFOUND, 0, nullptr, false},
+            {VT_ERROR, E_FAIL, 0, nullptr, false},
+            {VT_DECIMAL, 12, 0, nullptr, false},
+            {VT_ARRAY | VT_DATE, 2, 0, nullptr, false},
+        };
+        const size_t plain = values.size();
+        for (size_t i = 0; i < plain; ++i) {
+            ArgumentShape reference = values[i];
+            reference.byReference = true;
+            values.push_back(reference);
+        }
+        values.push_back({VT_BYREF | VT_I2, 3, 0, nullptr, false});
+        return values;
+    }();
+    return shapes;
+}
+
+// The memory that one built argument owns: the value itself, or the variable it refers to.
+struct BuiltArgument {
+    VARIANT variable;
+    short referenced;
+};
+
+void BuildValue(const ArgumentShape& shape, VARIANT& v, short* referenced) {
+    VariantInit(&v);
+    V_VT(&v) = shape.vt;
+    switch (shape.vt) {
+        case VT_I2: V_I2(&v) = static_cast<SHORT>(shape.integer); break;
+        case VT_I4: V_I4(&v) = static_cast<LONG>(shape.integer); break;
+        case VT_BOOL: V_BOOL(&v) = static_cast<VARIANT_BOOL>(shape.integer); break;
+        case VT_UI1: V_UI1(&v) = static_cast<BYTE>(shape.integer); break;
+        case VT_UI2: V_UI2(&v) = static_cast<USHORT>(shape.integer); break;
+        case VT_I8: V_I8(&v) = shape.integer; break;
+        case VT_R8: V_R8(&v) = shape.real; break;
+        case VT_R4: V_R4(&v) = static_cast<float>(shape.real); break;
+        case VT_CY: V_CY(&v).int64 = shape.integer; break;
+        case VT_DATE: V_DATE(&v) = shape.real; break;
+        case VT_BSTR: V_BSTR(&v) = shape.text ? SysAllocString(shape.text) : nullptr; break;
+        case VT_ERROR: V_ERROR(&v) = static_cast<SCODE>(shape.integer); break;
+        case VT_DECIMAL:
+            V_DECIMAL(&v).Lo64 = static_cast<ULONGLONG>(shape.integer);
+            V_DECIMAL(&v).scale = 1;
+            V_VT(&v) = VT_DECIMAL;
+            break;
+        case VT_ARRAY | VT_DATE: {
+            SAFEARRAY* array = SafeArrayCreateVector(VT_DATE, 0, static_cast<ULONG>(shape.integer));
+            V_ARRAY(&v) = array;
+            break;
+        }
+        case VT_BYREF | VT_I2:
+            *referenced = static_cast<short>(shape.integer);
+            V_I2REF(&v) = referenced;
+            break;
+        default: break;
+    }
+}
+
+// ------------------------------------------------------------------------------------ the members
+
+struct MemberParameter {
+    VARTYPE vt;  // the description's type, an enumeration as VT_USERDEFINED
+    bool output;
+    bool optional;
+};
+
+struct DescribedMember {
+    DISPID id;
+    INVOKEKIND kind;
+    std::wstring name;
+    bool hidden;
+    std::vector<MemberParameter> parameters;  // without the result
+};
+
+// Every member the object's description dispatches to, from its interface half down its bases.
+std::vector<DescribedMember> Members(ITypeInfo* dispatch) {
+    std::vector<DescribedMember> members;
+    HREFTYPE reference = 0;
+    ComRef<ITypeInfo> info;
+    if (FAILED(dispatch->GetRefTypeOfImplType(-1, &reference)) ||
+        FAILED(dispatch->GetRefTypeInfo(reference, info.Put())))
+        return members;
+    while (info) {
+        TYPEATTR* attributes = nullptr;
+        if (FAILED(info->GetTypeAttr(&attributes))) break;
+        const WORD functions = attributes->cFuncs;
+        const WORD bases = attributes->cImplTypes;
+        info->ReleaseTypeAttr(attributes);
+        for (UINT i = 0; i < functions; ++i) {
+            FUNCDESC* f = nullptr;
+            if (FAILED(info->GetFuncDesc(i, &f))) continue;
+            if (!(f->wFuncFlags & FUNCFLAG_FRESTRICTED)) {
+                DescribedMember member{f->memid, f->invkind, L"", (f->wFuncFlags & FUNCFLAG_FHIDDEN) != 0, {}};
+                BSTR name = nullptr;
+                info->GetDocumentation(f->memid, &name, nullptr, nullptr, nullptr);
+                member.name = name ? name : L"";
+                SysFreeString(name);
+                for (SHORT p = 0; p < f->cParams; ++p) {
+                    const ELEMDESC& e = f->lprgelemdescParam[p];
+                    if (e.paramdesc.wParamFlags & PARAMFLAG_FRETVAL) continue;
+                    const USHORT flags = e.paramdesc.wParamFlags;
+                    member.parameters.push_back(
+                        {e.tdesc.vt, (flags & PARAMFLAG_FOUT) != 0, (flags & PARAMFLAG_FOPT) != 0});
+                }
+                members.push_back(member);
+            }
+            info->ReleaseFuncDesc(f);
+        }
+        ComRef<ITypeInfo> base;
+        if (bases == 0 || FAILED(info->GetRefTypeOfImplType(0, &reference)) ||
+            FAILED(info->GetRefTypeInfo(reference, base.Put())))
+            break;
+        info.Reset();
+        *info.Put() = base.Detach();
+    }
+    return members;
+}
+
+// A value of the parameter's own type: a date a few weeks after the last, an integer 1, a boolean false,
+// and an empty variable for an [out] VARIANT.
+ArgumentShape Typical(const MemberParameter& parameter, size_t position) {
+    if (parameter.output) return {VT_EMPTY, 0, 0, nullptr, true};
+    switch (parameter.vt) {
+        case VT_VARIANT: return {VT_DATE, 0, 37876.25 + 40.0 * static_cast<double>(position), nullptr, false};
+        case VT_I2: return {VT_I2, 1, 0, nullptr, false};
+        case VT_BOOL: return {VT_BOOL, VARIANT_FALSE, 0, nullptr, false};
+        case VT_BSTR: return {VT_BSTR, 0, 0, L"x", false};
+        default: return {VT_I4, 1, 0, nullptr, false};
+    }
+}
+
+// ------------------------------------------------------------------------------------ one call
+
+struct Call {
+    DISPID id;
+    WORD flags;
+    std::vector<ArgumentShape> arguments;  // in parameter order
+    std::vector<DISPID> names;             // named DISPIDs of the last arguments, in order
+    bool withParams = true;
+    bool withResult = true;
+    bool withException = true;
+    bool withArgError = true;
+    bool objectInResult = false;  // the result VARIANT holds a reference to an object beforehand
+};
+
+// The object a result VARIANT may hold before the call: both sides hold the same one, so that its bits
+// compare, and its count shows whether a side released it.
+struct CountedObject : IUnknown {
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** ppv) override {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --refs; }
+    ULONG refs = 1;
+} resultObject;
+
+// One call's inputs and everything it can change, owned for one object.
+class CallRecord {
+public:
+    explicit CallRecord(const Call& call) : call_(call), built_(call.arguments.size()), args_(call.arguments.size()) {
+        // rgvarg holds the arguments last first; named ones come first in it.
+        const size_t count = call.arguments.size();
+        for (size_t i = 0; i < count; ++i) {
+            const ArgumentShape& shape = call.arguments[i];
+            VARIANT& slot = args_[count - 1 - i];
+            if (shape.byReference) {
+                BuildValue(shape, built_[i].variable, &built_[i].referenced);
+                VariantInit(&slot);
+                V_VT(&slot) = VT_BYREF | VT_VARIANT;
+                V_VARIANTREF(&slot) = &built_[i].variable;
+            } else {
+                VariantInit(&built_[i].variable);
+                BuildValue(shape, slot, &built_[i].referenced);
+            }
+        }
+        params_.rgvarg = count ? args_.data() : nullptr;
+        params_.cArgs = static_cast<UINT>(count);
+        params_.rgdispidNamedArgs = call.names.empty() ? nullptr : const_cast<DISPID*>(call.names.data());
+        params_.cNamedArgs = static_cast<UINT>(call.names.size());
+        VariantInit(&result_);
+        if (call.objectInResult) {
+            V_VT(&result_) = VT_UNKNOWN;
+            V_UNKNOWN(&result_) = &resultObject;
+            resultObject.AddRef();
+        } else {
+            V_VT(&result_) = VT_I4;
+            V_I4(&result_) = 0x5EED;
+        }
+        std::memset(&exception_, 0, sizeof exception_);
+        exception_.wCode = 7;
+        exception_.wReserved = 8;
+        exception_.dwHelpContext = 9;
+        exception_.pvReserved = reinterpret_cast<void*>(10);
+        exception_.scode = 11;
+    }
+    ~CallRecord() {
+        for (VARIANT& v : args_)
+            VariantClear(&v);
+        for (BuiltArgument& b : built_)
+            VariantClear(&b.variable);
+        VariantClear(&result_);
+        SysFreeString(exception_.bstrSource);
+        SysFreeString(exception_.bstrDescription);
+        SysFreeString(exception_.bstrHelpFile);
+    }
+    CallRecord(const CallRecord&) = delete;
+    CallRecord& operator=(const CallRecord&) = delete;
+
+    HRESULT Invoke(IDispatch* object) {
+        const ULONG refs = resultObject.refs;
+        const HRESULT hr =
+            object->Invoke(call_.id, IID_NULL, 0, call_.flags, call_.withParams ? &params_ : nullptr,
+                           call_.withResult ? &result_ : nullptr, call_.withException ? &exception_ : nullptr,
+                           call_.withArgError ? &argError_ : nullptr);
+        releasedInResult_ = refs - resultObject.refs;
+        return hr;
+    }
+    std::optional<HRESULT> InvokeDirectly(const CDirectDispatch& direct, IDispatch* object) {
+        return direct.Invoke(object, call_.id, call_.flags, &params_, &result_, &exception_);
+    }
+
+    // What the call left behind, as text.
+    std::string Outcome() const {
+        std::string out = "result " + Text(result_) + " released " + std::to_string(releasedInResult_) +
+                          "\nexception " + Text(exception_) + "\nargument error " + std::to_string(argError_);
+        for (const VARIANT& v : args_)
+            out += "\nargument " + Text(v);
+        return out;
+    }
+
+private:
+    const Call& call_;
+    std::vector<BuiltArgument> built_;
+    std::vector<VARIANT> args_;
+    DISPPARAMS params_{};
+    VARIANT result_;
+    EXCEPINFO exception_;
+    UINT argError_ = 12345;
+    ULONG releasedInResult_ = 0;
+};
+
+std::string Describe(const Call& call) {
+    std::string out = "DISPID " + std::to_string(call.id) + " flags " + std::to_string(call.flags) + " arguments";
+    for (const ArgumentShape& a : call.arguments) {
+        out += " " + std::to_string(a.vt) + (a.byReference ? "&" : "") + "=" + std::to_string(a.integer) + "/" +
+               std::to_string(a.real);
+    }
+    for (DISPID name : call.names)
+        out += " named " + std::to_string(name);
+    if (!call.withParams) out += " no params";
+    if (!call.withResult) out += " no result";
+    if (!call.withException) out += " no exception";
+    if (!call.withArgError) out += " no argument error";
+    return out;
+}
+
+// ------------------------------------------------------------------------------------ the fixture
+
+class DirectDispatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        direct_ = new CQuorvel(directHost_);
+        described_ = new CQuorvel(plainHost_);
+        ComRef<ITypeInfo> info;
+        ASSERT_EQ(plainHost_.FetchTypeInfo(0, info.Put()), S_OK);
+        members_ = Members(info.Get());
+        ASSERT_FALSE(members_.empty());
+        for (const DescribedMember& m : members_) {
+            if (m.kind == INVOKE_PROPERTYGET && m.parameters.empty() && !m.hidden) stateIds_.push_back(m.id);
+        }
+        table_ = CDirectDispatch::FromTypeInfo(info.Get());
+        ASSERT_TRUE(table_);
+    }
+    void TearDown() override {
+        EXPECT_EQ(direct_->Release(), 0u);
+        EXPECT_EQ(described_->Release(), 0u);
+    }
+
+    // The states the calls start from: a date with a time, NULL, a date before the year 100, and the
+    // last second of 9999 with settings off their defaults.
+    void Reset(int state) {
+        for (IQuorvel* q : {direct_, described_}) {
+            const double serials[] = {37876.25, 0, -700000.5, 2958465.99998};
+            ASSERT_EQ(q->put_Value(state == 1 ? NullArg() : DateArg(serials[state % 4])), S_OK);
+            ASSERT_EQ(q->put_FirstMonth(state == 3 ? qrvJanuary : qrvApril), S_OK);
+            ASSERT_EQ(q->put_StartOfWeek(state == 3 ? qrvMonday : qrvSunday), S_OK);
+            ASSERT_EQ(q->put_Hour12Mode(state == 3 ? qrvHour12As0 : qrvHour0As12), S_OK);
+            ASSERT_EQ(q->put_MidnightMode(state == 3 ? qrvMidnightAs24 : qrvMidnightAs0), S_OK);
+            ASSERT_EQ(q->put_WeekPattern(state == 3 ? qrvFullWeek : qrvRow), S_OK);
+        }
+    }
+
+    // Every property that takes no argument, read through the description.
+    std::string State(IDispatch* object) {
+        std::string out;
+        for (DISPID id : stateIds_) {
+            Call call{id, DISPATCH_PROPERTYGET, {}, {}};
+            CallRecord record(call);
+            out += std::to_string(record.Invoke(object)) + " " + record.Outcome() + "\n";
+        }
+        return out;
+    }
+
+    // Makes the call on both objects and compares; true when the direct object made it itself.
+    bool Compare(const Call& call) {
+        CallRecord viaTable(call);
+        CallRecord viaDescription(call);
+        bool madeDirectly = false;
+        if (call.withParams && call.withResult && call.withException) {
+            // The same call through the table alone: when it declines, nothing may have changed.
+            CallRecord probe(call);
+            const std::string before = probe.Outcome();
+            madeDirectly = probe.InvokeDirectly(*table_, direct_).has_value();
+            if (madeDirectly) {
+                Reset(lastState_);
+            } else {
+                EXPECT_EQ(probe.Outcome(), before) << Describe(call);
+            }
+        }
+        const HRESULT direct = viaTable.Invoke(direct_);
+        const HRESULT described = viaDescription.Invoke(described_);
+        EXPECT_EQ(direct, described) << Describe(call);
+        EXPECT_EQ(viaTable.Outcome(), viaDescription.Outcome()) << Describe(call);
+        EXPECT_EQ(State(direct_), State(described_)) << Describe(call);
+        return madeDirectly;
+    }
+
+    void ResetTo(int state) {
+        lastState_ = state;
+        Reset(state);
+    }
+
+    TestHost directHost_{true};
+    TestHost plainHost_;
+    IQuorvel* direct_ = nullptr;
+    IQuorvel* described_ = nullptr;
+    std::vector<DescribedMember> members_;
+    std::vector<DISPID> stateIds_;
+    std::unique_ptr<const CDirectDispatch> table_;
+    int lastState_ = 0;
+};
+
+WORD FlagsOf(INVOKEKIND kind) { return static_cast<WORD>(kind); }
+
+std::vector<ArgumentShape> TypicalArguments(const DescribedMember& m, size_t count) {
+    std::vector<ArgumentShape> arguments;
+    for (size_t i = 0; i < count && i < m.parameters.size(); ++i)
+        arguments.push_back(Typical(m.parameters[i], i));
+    while (arguments.size() < count)
+        arguments.push_back({VT_I2, 1, 0, nullptr, false});
+    return arguments;
+}
+
+TEST_F(DirectDispatchTest, EveryMemberWithEveryShapeOfArgumentAnswersAsTheDescriptionDoes) {
+    int made = 0;
+    for (const DescribedMember& m : members_) {
+        if (m.hidden) continue;  // the About box is modal
+        const bool put = m.kind == INVOKE_PROPERTYPUT || m.kind == INVOKE_PROPERTYPUTREF;
+        const std::vector<DISPID> named = put ? std::vector<DISPID>{DISPID_PROPERTYPUT} : std::vector<DISPID>{};
+        for (int state = 0; state < 4; ++state) {
+            ResetTo(state);
+            // Every invoke kind, including those the member does not have, with its own arguments.
+            for (WORD flags : {DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                               DISPATCH_PROPERTYPUT, DISPATCH_PROPERTYPUTREF, 0}) {
+                const bool namePut = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+                Compare({m.id, static_cast<WORD>(flags), TypicalArguments(m, m.parameters.size()),
+                         namePut && put ? named : std::vector<DISPID>{}});
+            }
+            // Too few and too many.
+            for (size_t count = 0; count <= m.parameters.size() + 1; ++count) {
+                made += Compare(
+                    {m.id, FlagsOf(m.kind), TypicalArguments(m, count), put && count ? named : std::vector<DISPID>{}});
+            }
+        }
+        ResetTo(0);
+        // Each shape in each position, the others of their own types.
+        for (size_t position = 0; position < m.parameters.size(); ++position) {
+            for (const ArgumentShape& shape : Shapes()) {
+                std::vector<ArgumentShape> arguments = TypicalArguments(m, m.parameters.size());
+                arguments[position] = shape;
+                made += Compare({m.id, FlagsOf(m.kind), arguments, named});
+            }
+        }
+        // Named arguments: a put's value unnamed or named otherwise, a method's parameter by name.
+        std::vector<ArgumentShape> all = TypicalArguments(m, m.parameters.size());
+        Compare({m.id, FlagsOf(m.kind), all, {}});
+        if (!all.empty()) {
+            Compare({m.id, FlagsOf(m.kind), all, {0}});
+            Compare({m.id, FlagsOf(m.kind), all, {static_cast<DISPID>(all.size() - 1)}});
+        }
+        // Null pointers.
+        for (int which = 0; which < 4; ++which) {
+            Call call{m.id, FlagsOf(m.kind), all, named};
+            call.withParams = which != 0;
+            call.withResult = which != 1;
+            call.withException = which != 2;
+            call.withArgError = which != 3;
+            call.objectInResult = true;
+            Compare(call);
+        }
+    }
+    // The table made most of these calls itself, not only the description.
+    EXPECT_GT(made, 1000);
+}
+
+// The shapes that clients pass all the time are made directly, for every member: arguments of the
+// parameters' own types, optional ones left out or marked missing, a script's variables, a put's value.
+TEST_F(DirectDispatchTest, CommonShapesOfCallAreMadeDirectly) {
+    ResetTo(0);
+    for (const DescribedMember& m : members_) {
+        if (m.hidden) continue;
+        const bool put = m.kind == INVOKE_PROPERTYPUT;
+        const std::vector<DISPID> named = put ? std::vector<DISPID>{DISPID_PROPERTYPUT} : std::vector<DISPID>{};
+        std::vector<ArgumentShape> own = TypicalArguments(m, m.parameters.size());
+        std::vector<ArgumentShape> referenced = own;
+        std::vector<ArgumentShape> missing = own;
+        size_t required = 0;
+        for (size_t i = 0; i < own.size(); ++i) {
+            referenced[i].byReference = true;
+            if (m.parameters[i].optional) {
+                missing[i] = {VT_ERROR, DISP_E_PARAMNOTFOUND, 0, nullptr, false};
+            } else {
+                required = i + 1;
+            }
+        }
+        const std::vector<ArgumentShape> fewest = TypicalArguments(m, required);
+        for (const std::vector<ArgumentShape>& arguments : {own, referenced, missing, fewest}) {
+            Call call{m.id, FlagsOf(m.kind), arguments, named};
+            CallRecord record(call);
+            EXPECT_TRUE(record.InvokeDirectly(*table_, direct_).has_value())
+                << std::string(m.name.begin(), m.name.end()) << " " << Describe(call);
+        }
+        ResetTo(0);
+    }
+}
+
+TEST_F(DirectDispatchTest, SeededMixOfCallsAnswersAsTheDescriptionDoes) {
+    std::mt19937 random(21);
+    const auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+    std::vector<DISPID> ids;
+    for (const DescribedMember& m : members_) {
+        if (!m.hidden) ids.push_back(m.id);
+    }
+    ids.insert(ids.end(), {-1, 49, 99, 1000, DISPID_PROPERTYPUT});
+    const WORD flagChoices[] = {DISPATCH_METHOD,
+                                DISPATCH_PROPERTYGET,
+                                DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                                DISPATCH_PROPERTYPUT,
+                                DISPATCH_PROPERTYPUTREF,
+                                0,
+                                0x10};
+    for (int n = 0; n < 4000; ++n) {
+        if (n % 200 == 0) ResetTo(static_cast<int>(pick(4)));
+        Call call{ids[pick(ids.size())], flagChoices[pick(std::size(flagChoices))], {}, {}};
+        const size_t count = pick(7);
+        for (size_t i = 0; i < count; ++i)
+            call.arguments.push_back(Shapes()[pick(Shapes().size())]);
+        const size_t naming = pick(10);
+        if (naming < 4 && count > 0) call.names.push_back(DISPID_PROPERTYPUT);
+        if (naming == 4 && count > 0) call.names.push_back(static_cast<DISPID>(pick(6)));
+        if (naming == 5) call.names.push_back(0);  // more names than arguments when there are none
+        call.withResult = pick(10) != 0;
+        call.withException = pick(10) != 0;
+        call.withArgError = pick(10) != 0;
+        call.objectInResult = pick(2) != 0;
+        Compare(call);
+    }
+}
+
+}  // namespace
