@@ -21,12 +21,13 @@ union Argument {
     void* pointer;
 };
 
-// Where a member writes its result.
-union Result {
-    SHORT int16;
-    LONG int32;
-    BSTR string;
-    VARIANT variant;
+// Where a member writes its result, zeroed as ITypeInfo::Invoke zeroes it.
+struct Result {
+    Result() { std::memset(variant.Get(), 0, sizeof(VARIANT)); }
+    SHORT int16 = 0;
+    LONG int32 = 0;
+    Bstr string;
+    Variant variant;
 };
 
 // What a C++ parameter type can hold; checked against the type of the description's parameter.
@@ -227,8 +228,8 @@ void* ResultSlot(VARTYPE type, Result& result) {
         case VT_I2:
         case VT_BOOL: return &result.int16;
         case VT_I4: return &result.int32;
-        case VT_BSTR: return &result.string;
-        default: return &result.variant;
+        case VT_BSTR: return result.string.Put();
+        default: return result.variant.Get();
     }
 }
 
@@ -238,14 +239,10 @@ bool MovableResult(const VARIANT& v) {
 }
 
 // Hands the result to the caller as ITypeInfo::Invoke does: over the caller's VARIANT without clearing it,
-// a null string as an empty one, and released when the caller wants none.
+// a null string as an empty one. What the caller does not take is freed with the storage.
 HRESULT DeliverResult(VARTYPE type, Result& result, VARIANT* out) {
     const VARTYPE held = type & ~VT_BYREF;
-    if (!out) {
-        if (held == VT_BSTR) SysFreeString(result.string);
-        if (held == VT_VARIANT) VariantClear(&result.variant);
-        return S_OK;
-    }
+    if (!out) return S_OK;
     VariantInit(out);
     switch (held) {
         case VT_I2:
@@ -263,23 +260,25 @@ HRESULT DeliverResult(VARTYPE type, Result& result, VARIANT* out) {
         case VT_BSTR:
             if (result.string) {
                 V_VT(out) = VT_BSTR;
-                V_BSTR(out) = result.string;
+                V_BSTR(out) = result.string.Detach();
                 return S_OK;
             }
             break;
         default:
-            if (MovableResult(result.variant)) {
-                *out = result.variant;
+            if (MovableResult(*result.variant.Get())) {
+                // Handed over whole: the storage keeps nothing to clear.
+                *out = *result.variant.Get();
+                V_VT(result.variant.Get()) = VT_EMPTY;
                 return S_OK;
             }
             break;
     }
+    // Copied as the description copies it: a null string becomes an empty one.
+    BSTR none = nullptr;
     VARIANT reference;
     V_VT(&reference) = type;
-    V_BYREF(&reference) = ResultSlot(type, result);
-    const HRESULT hr = VariantCopyInd(out, &reference);
-    if (held == VT_VARIANT) VariantClear(&result.variant);
-    return hr;
+    V_BYREF(&reference) = held == VT_BSTR ? static_cast<void*>(&none) : result.variant.Get();
+    return VariantCopyInd(out, &reference);
 }
 
 // A failing member as ITypeInfo::Invoke reports it: DISP_E_EXCEPTION, its HRESULT as the scode and what
@@ -287,13 +286,12 @@ HRESULT DeliverResult(VARTYPE type, Result& result, VARIANT* out) {
 HRESULT ReportFailure(HRESULT hr, EXCEPINFO* exception) {
     if (exception) {
         exception->scode = hr;
-        IErrorInfo* error = nullptr;
-        if (GetErrorInfo(0, &error) == S_OK) {
+        ComRef<IErrorInfo> error;
+        if (GetErrorInfo(0, error.Put()) == S_OK) {
             error->GetDescription(&exception->bstrDescription);
             error->GetHelpFile(&exception->bstrHelpFile);
             error->GetSource(&exception->bstrSource);
             error->GetHelpContext(&exception->dwHelpContext);
-            error->Release();
         }
     }
     return DISP_E_EXCEPTION;
@@ -314,11 +312,11 @@ bool CDirectDispatch::Describe(ITypeInfo* info, const FUNCDESC& function, Member
     if (found < 0) return false;
     const DirectCall* call = &directCalls[found];
     if (call->kind != function.invkind || call->count != static_cast<size_t>(function.cParams)) return false;
-    BSTR name = nullptr;
-    const bool named = SUCCEEDED(info->GetDocumentation(function.memid, &name, nullptr, nullptr, nullptr)) && name &&
-                       std::wcscmp(name, call->name) == 0;
-    SysFreeString(name);
-    if (!named) return false;
+    Bstr name;
+    if (FAILED(info->GetDocumentation(function.memid, name.Put(), nullptr, nullptr, nullptr)) || !name ||
+        std::wcscmp(name.Get(), call->name) != 0) {
+        return false;
+    }
 
     for (SHORT i = 0; i < function.cParams; ++i) {
         const ELEMDESC& element = function.lprgelemdescParam[i];
@@ -472,7 +470,6 @@ std::optional<HRESULT> CDirectDispatch::Invoke(IDispatch* object, DISPID id, WOR
         }
     }
     Result storage;
-    std::memset(&storage, 0, sizeof storage);
     if (member->result != VT_EMPTY) arguments[member->count].pointer = ResultSlot(member->result, storage);
 
     const HRESULT hr = directCalls[member->call].call(object, arguments);

@@ -145,12 +145,6 @@ const std::vector<ArgumentShape>& Shapes() {
     return shapes;
 }
 
-// The memory that one built argument owns: the value itself, or the variable it refers to.
-struct BuiltArgument {
-    VARIANT variable;
-    short referenced;
-};
-
 void BuildValue(const ArgumentShape& shape, VARIANT& v, short* referenced) {
     VariantInit(&v);
     V_VT(&v) = shape.vt;
@@ -220,10 +214,9 @@ std::vector<DescribedMember> Members(ITypeInfo* dispatch) {
             if (FAILED(info->GetFuncDesc(i, &f))) continue;
             if (!(f->wFuncFlags & FUNCFLAG_FRESTRICTED)) {
                 DescribedMember member{f->memid, f->invkind, L"", (f->wFuncFlags & FUNCFLAG_FHIDDEN) != 0, {}};
-                BSTR name = nullptr;
-                info->GetDocumentation(f->memid, &name, nullptr, nullptr, nullptr);
-                member.name = name ? name : L"";
-                SysFreeString(name);
+                Bstr name;
+                info->GetDocumentation(f->memid, name.Put(), nullptr, nullptr, nullptr);
+                member.name = name ? name.Get() : L"";
                 for (SHORT p = 0; p < f->cParams; ++p) {
                     const ELEMDESC& e = f->lprgelemdescParam[p];
                     if (e.paramdesc.wParamFlags & PARAMFLAG_FRETVAL) continue;
@@ -239,8 +232,7 @@ std::vector<DescribedMember> Members(ITypeInfo* dispatch) {
         if (bases == 0 || FAILED(info->GetRefTypeOfImplType(0, &reference)) ||
             FAILED(info->GetRefTypeInfo(reference, base.Put())))
             break;
-        info.Reset();
-        *info.Put() = base.Detach();
+        info = std::move(base);
     }
     return members;
 }
@@ -284,87 +276,83 @@ struct CountedObject : IUnknown {
     ULONG refs = 1;
 } resultObject;
 
+// An array of owners is an array of the VARIANTs they own, as DISPPARAMS wants them.
+static_assert(sizeof(Variant) == sizeof(VARIANT));
+
 // One call's inputs and everything it can change, owned for one object.
 class CallRecord {
 public:
-    explicit CallRecord(const Call& call) : call_(call), built_(call.arguments.size()), args_(call.arguments.size()) {
+    explicit CallRecord(const Call& call)
+        : call_(call),
+          count_(call.arguments.size()),
+          args_(new Variant[count_]),
+          variables_(new Variant[count_]),
+          referenced_(count_) {
         // rgvarg holds the arguments last first; named ones come first in it.
-        const size_t count = call.arguments.size();
-        for (size_t i = 0; i < count; ++i) {
+        for (size_t i = 0; i < count_; ++i) {
             const ArgumentShape& shape = call.arguments[i];
-            VARIANT& slot = args_[count - 1 - i];
+            VARIANT& slot = *args_[count_ - 1 - i].Get();
             if (shape.byReference) {
-                BuildValue(shape, built_[i].variable, &built_[i].referenced);
-                VariantInit(&slot);
+                BuildValue(shape, *variables_[i].Get(), &referenced_[i]);
                 V_VT(&slot) = VT_BYREF | VT_VARIANT;
-                V_VARIANTREF(&slot) = &built_[i].variable;
+                V_VARIANTREF(&slot) = variables_[i].Get();
             } else {
-                VariantInit(&built_[i].variable);
-                BuildValue(shape, slot, &built_[i].referenced);
+                BuildValue(shape, slot, &referenced_[i]);
             }
         }
-        params_.rgvarg = count ? args_.data() : nullptr;
-        params_.cArgs = static_cast<UINT>(count);
+        params_.rgvarg = count_ ? args_[0].Get() : nullptr;
+        params_.cArgs = static_cast<UINT>(count_);
         params_.rgdispidNamedArgs = call.names.empty() ? nullptr : const_cast<DISPID*>(call.names.data());
         params_.cNamedArgs = static_cast<UINT>(call.names.size());
-        VariantInit(&result_);
+        VARIANT* result = result_.Get();
         if (call.objectInResult) {
-            V_VT(&result_) = VT_UNKNOWN;
-            V_UNKNOWN(&result_) = &resultObject;
+            V_VT(result) = VT_UNKNOWN;
+            V_UNKNOWN(result) = &resultObject;
             resultObject.AddRef();
         } else {
-            V_VT(&result_) = VT_I4;
-            V_I4(&result_) = 0x5EED;
+            V_VT(result) = VT_I4;
+            V_I4(result) = 0x5EED;
         }
-        std::memset(&exception_, 0, sizeof exception_);
-        exception_.wCode = 7;
-        exception_.wReserved = 8;
-        exception_.dwHelpContext = 9;
-        exception_.pvReserved = reinterpret_cast<void*>(10);
-        exception_.scode = 11;
+        exceptionSlot_ = exception_.Put();
+        exceptionSlot_->wCode = 7;
+        exceptionSlot_->wReserved = 8;
+        exceptionSlot_->dwHelpContext = 9;
+        exceptionSlot_->pvReserved = reinterpret_cast<void*>(10);
+        exceptionSlot_->scode = 11;
     }
-    ~CallRecord() {
-        for (VARIANT& v : args_)
-            VariantClear(&v);
-        for (BuiltArgument& b : built_)
-            VariantClear(&b.variable);
-        VariantClear(&result_);
-        SysFreeString(exception_.bstrSource);
-        SysFreeString(exception_.bstrDescription);
-        SysFreeString(exception_.bstrHelpFile);
-    }
-    CallRecord(const CallRecord&) = delete;
-    CallRecord& operator=(const CallRecord&) = delete;
 
     HRESULT Invoke(IDispatch* object) {
         const ULONG refs = resultObject.refs;
         const HRESULT hr =
             object->Invoke(call_.id, IID_NULL, 0, call_.flags, call_.withParams ? &params_ : nullptr,
-                           call_.withResult ? &result_ : nullptr, call_.withException ? &exception_ : nullptr,
+                           call_.withResult ? result_.Get() : nullptr, call_.withException ? exceptionSlot_ : nullptr,
                            call_.withArgError ? &argError_ : nullptr);
         releasedInResult_ = refs - resultObject.refs;
         return hr;
     }
     std::optional<HRESULT> InvokeDirectly(const CDirectDispatch& direct, IDispatch* object) {
-        return direct.Invoke(object, call_.id, call_.flags, &params_, &result_, &exception_);
+        return direct.Invoke(object, call_.id, call_.flags, &params_, result_.Get(), exceptionSlot_);
     }
 
     // What the call left behind, as text.
     std::string Outcome() const {
-        std::string out = "result " + Text(result_) + " released " + std::to_string(releasedInResult_) +
-                          "\nexception " + Text(exception_) + "\nargument error " + std::to_string(argError_);
-        for (const VARIANT& v : args_)
-            out += "\nargument " + Text(v);
+        std::string out = "result " + Text(*result_.Get()) + " released " + std::to_string(releasedInResult_) +
+                          "\nexception " + Text(*exceptionSlot_) + "\nargument error " + std::to_string(argError_);
+        for (size_t i = 0; i < count_; ++i)
+            out += "\nargument " + Text(*args_[i].Get());
         return out;
     }
 
 private:
     const Call& call_;
-    std::vector<BuiltArgument> built_;
-    std::vector<VARIANT> args_;
+    size_t count_;
+    std::unique_ptr<Variant[]> args_;
+    std::unique_ptr<Variant[]> variables_;  // what the arguments by reference refer to
+    std::vector<short> referenced_;         // what a VT_BYREF | VT_I2 refers to
     DISPPARAMS params_{};
-    VARIANT result_;
-    EXCEPINFO exception_;
+    Variant result_;
+    ExcepInfo exception_;
+    EXCEPINFO* exceptionSlot_ = nullptr;
     UINT argError_ = 12345;
     ULONG releasedInResult_ = 0;
 };
