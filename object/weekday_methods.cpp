@@ -2,6 +2,9 @@
 #include "com/owners.h"
 #include "object/quorvel.h"
 
+#include <cstring>
+#include <memory>
+#include <new>
 #include <utility>
 
 using namespace kalvor;
@@ -50,19 +53,26 @@ HRESULT CQuorvel::SinceMidnight(VARIANT Time, qrvSinceMidnightConst Option, LONG
 
 namespace {
 
-LONG CountSelected(DayBounds range, int32_t weekOfMonth) {
+// The dates of a WeekdayRange, a week apart: at most a seventh of the valid range.
+LONG DatesOfRange(DayBounds range) { return range.first == NoDay ? 0 : (range.last - range.first) / 7 + 1; }
+
+// A selection that holds each of the five occurrences of a weekday within a month keeps every date.
+bool KeepsEveryDate(int32_t weekOfMonth) { return (weekOfMonth & 31) == 31; }
+
+// Writes the dates that weekOfMonth keeps to cells, when there are cells, and counts them.
+LONG FillSelected(DayBounds range, int32_t weekOfMonth, double* cells) {
     LONG count = 0;
-    for (SelectedWeekdays days(range, weekOfMonth); days.Next() != NoDay;) {
-        ++count;
+    if (KeepsEveryDate(weekOfMonth)) {
+        count = DatesOfRange(range);
+        for (LONG i = 0; cells && i < count; ++i)
+            cells[i] = SerialFromDay(range.first + 7 * i);
+        return count;
+    }
+    SelectedWeekdays days(range, weekOfMonth);
+    for (DayNumber d = days.Next(); d != NoDay; d = days.Next(), ++count) {
+        if (cells) cells[count] = SerialFromDay(d);
     }
     return count;
-}
-
-void FillSelected(DayBounds range, int32_t weekOfMonth, double* cells) {
-    SelectedWeekdays days(range, weekOfMonth);
-    for (DayNumber d = days.Next(); d != NoDay; d = days.Next()) {
-        *cells++ = SerialFromDay(d);
-    }
 }
 
 }  // namespace
@@ -90,8 +100,13 @@ HRESULT CQuorvel::EnumWeekdays(VARIANT StartDate, VARIANT EndDate, VARIANT* Arra
         std::swap(lo, hi);
     }
     const DayBounds range = WeekdayRange(DayFromSerial(lo), DayFromSerial(hi), weekday);
-    // Counted first, so that the array is allocated once at its final size and nothing else is.
-    const LONG kept = CountSelected(range, WeekOfMonth);
+    // The array is allocated once, at its final size. Every date kept: that size is known. A selection
+    // is made once into a buffer of the most it can keep; without that buffer, counted first.
+    std::unique_ptr<double[]> selected;
+    if (!KeepsEveryDate(WeekOfMonth) && DatesOfRange(range) > 0) {
+        selected.reset(new (std::nothrow) double[DatesOfRange(range)]);
+    }
+    const LONG kept = FillSelected(range, WeekOfMonth, selected.get());
     if (kept == 0) {
         *Count = 0;
         return S_OK;
@@ -106,7 +121,11 @@ HRESULT CQuorvel::EnumWeekdays(VARIANT StartDate, VARIANT EndDate, VARIANT* Arra
         if (FAILED(cells.Result())) {
             return cells.Result();
         }
-        FillSelected(range, WeekOfMonth, cells.Cells());
+        if (selected) {
+            std::memcpy(cells.Cells(), selected.get(), sizeof(double) * static_cast<size_t>(kept));
+        } else {
+            FillSelected(range, WeekOfMonth, cells.Cells());
+        }
     }
     VariantInit(Array);
     V_VT(Array) = VT_ARRAY | VT_DATE;

@@ -145,7 +145,10 @@ TEST_F(ObjectTest, EnumWeekdaysAgreesWithADayByDayWalk) {
                                       qrvLastWeek,
                                       qrv1stWeek + qrvLastWeek,
                                       qrv5thWeek + qrvLastWeek,
+                                      30,
+                                      31,
                                       63,
+                                      -2,
                                       qrvAllWeeks};
     const sys_days epoch{year{1899} / December / 30};
     for (const auto& range : ranges) {
