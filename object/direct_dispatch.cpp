@@ -22,12 +22,12 @@ union Argument {
 };
 
 // Where a member writes its result, zeroed as ITypeInfo::Invoke zeroes it.
+// Only a string or a VARIANT result has an owner, so that an integer result costs no call to free one.
 struct Result {
-    Result() { std::memset(variant.Get(), 0, sizeof(VARIANT)); }
     SHORT int16 = 0;
     LONG int32 = 0;
-    Bstr string;
-    Variant variant;
+    std::optional<Bstr> string;
+    std::optional<Variant> variant;
 };
 
 // What a C++ parameter type can hold; checked against the type of the description's parameter.
@@ -228,8 +228,12 @@ void* ResultSlot(VARTYPE type, Result& result) {
         case VT_I2:
         case VT_BOOL: return &result.int16;
         case VT_I4: return &result.int32;
-        case VT_BSTR: return result.string.Put();
-        default: return result.variant.Get();
+        case VT_BSTR: return result.string.emplace().Put();
+        default: {
+            VARIANT* v = result.variant.emplace().Get();
+            std::memset(v, 0, sizeof *v);
+            return v;
+        }
     }
 }
 
@@ -258,17 +262,17 @@ HRESULT DeliverResult(VARTYPE type, Result& result, VARIANT* out) {
             V_I4(out) = result.int32;
             return S_OK;
         case VT_BSTR:
-            if (result.string) {
+            if (*result.string) {
                 V_VT(out) = VT_BSTR;
-                V_BSTR(out) = result.string.Detach();
+                V_BSTR(out) = result.string->Detach();
                 return S_OK;
             }
             break;
         default:
-            if (MovableResult(*result.variant.Get())) {
+            if (MovableResult(*result.variant->Get())) {
                 // Handed over whole: the storage keeps nothing to clear.
-                *out = *result.variant.Get();
-                V_VT(result.variant.Get()) = VT_EMPTY;
+                *out = *result.variant->Get();
+                V_VT(result.variant->Get()) = VT_EMPTY;
                 return S_OK;
             }
             break;
@@ -277,7 +281,7 @@ HRESULT DeliverResult(VARTYPE type, Result& result, VARIANT* out) {
     BSTR none = nullptr;
     VARIANT reference;
     V_VT(&reference) = type;
-    V_BYREF(&reference) = held == VT_BSTR ? static_cast<void*>(&none) : result.variant.Get();
+    V_BYREF(&reference) = held == VT_BSTR ? static_cast<void*>(&none) : result.variant->Get();
     return VariantCopyInd(out, &reference);
 }
 
@@ -449,8 +453,8 @@ std::optional<HRESULT> CDirectDispatch::Invoke(IDispatch* object, DISPID id, WOR
         return std::nullopt;
     }
 
+    // Each argument is written as far as its member reads it.
     Argument arguments[MaxParameters];
-    std::memset(arguments, 0, sizeof arguments);
     for (UINT i = 0; i < member->count; ++i) {
         const Parameter& parameter = member->parameters[i];
         // Positional arguments arrive last first.
@@ -465,6 +469,7 @@ std::optional<HRESULT> CDirectDispatch::Invoke(IDispatch* object, DISPID id, WOR
         } else if (parameter.hasDefault) {
             arguments[i].integer = parameter.defaultValue;
         } else {
+            std::memset(&arguments[i].variant, 0, sizeof arguments[i].variant);
             V_VT(&arguments[i].variant) = VT_ERROR;
             V_ERROR(&arguments[i].variant) = DISP_E_PARAMNOTFOUND;
         }
