@@ -103,7 +103,12 @@ HRESULT CQuorvel::put_Value(VARIANT newVal) {
     }
     VARIANT t;
     VariantInit(&t);
-    if (ChangeType(t, given, VT_DATE) != S_OK) {
+    // A date needs no conversion: the platform's would copy it unchanged, also through a reference.
+    const VARIANT* date = &given;
+    if (V_VT(date) == (VT_BYREF | VT_VARIANT) && V_VARIANTREF(date)) date = V_VARIANTREF(date);
+    if (V_VT(date) == VT_DATE) {
+        t = *date;
+    } else if (ChangeType(t, given, VT_DATE) != S_OK) {
         // A text holding a plain number converts to an integer but not to a date: take it as days.
         if (ChangeType(t, given, VT_I4) != S_OK) {
             return QRV_E_INVALIDVALUE;
