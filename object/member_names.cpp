@@ -7,7 +7,8 @@
 
 bool CMemberNames::Fold(const OLECHAR* name, Folded& folded) {
     if (!name) return false;
-    uint32_t hash = 2166136261u;
+    // A shift-and-add hash: one cheap step per character, where a multiply would chain its latency.
+    uint32_t hash = 5381;
     int n = 0;
     for (; name[n]; ++n) {
         if (n == MaxLength) return false;
@@ -18,11 +19,11 @@ bool CMemberNames::Fold(const OLECHAR* name, Folded& folded) {
             return false;
         }
         folded.name[n] = static_cast<char>(c);
-        hash = (hash ^ static_cast<uint32_t>(c)) * 16777619u;
+        hash = (hash << 5) + hash + static_cast<uint32_t>(c);
     }
     if (n == 0) return false;
     folded.length = static_cast<uint8_t>(n);
-    folded.hash = hash;
+    folded.hash = hash ^ hash >> 8 ^ hash >> 16;
     return true;
 }
 

@@ -64,8 +64,11 @@ LONG FillSelected(DayBounds range, int32_t weekOfMonth, double* cells) {
     LONG count = 0;
     if (KeepsEveryDate(weekOfMonth)) {
         count = DatesOfRange(range);
-        for (LONG i = 0; cells && i < count; ++i)
-            cells[i] = SerialFromDay(range.first + 7 * i);
+        // Whole numbers of days, far inside a double's exact integers: each the SerialFromDay of its day.
+        const double first = SerialFromDay(range.first);
+        for (LONG i = 0; cells && i < count; ++i) {
+            cells[i] = first + 7.0 * i;
+        }
         return count;
     }
     SelectedWeekdays days(range, weekOfMonth);
