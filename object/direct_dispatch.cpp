@@ -1,5 +1,6 @@
 #include "object/direct_dispatch.h"
 
+#include "com/no_exceptions.h"
 #include "com/owners.h"
 #include "iquorvel.h"
 
@@ -414,14 +415,19 @@ std::unique_ptr<const CDirectDispatch> CDirectDispatch::FromTypeInfo(ITypeInfo* 
         *vtable.Put() = info;
     }
     std::unique_ptr<CDirectDispatch> table(new (std::nothrow) CDirectDispatch);
-    if (!table || !table->AddMembers(vtable.Get(), 0)) return nullptr;
-    for (size_t i = table->members_.size(); i-- > 0;) {
-        const DISPID id = table->members_[i].id;
-        if (id < 0 || id >= 1024) continue;
-        if (table->firstOfId_.size() <= static_cast<size_t>(id)) table->firstOfId_.resize(id + 1, -1);
-        table->members_[i].next = table->firstOfId_[id];
-        table->firstOfId_[id] = static_cast<int32_t>(i);
-    }
+    // Without the memory for a whole table there is none, and every call goes to the description.
+    const HRESULT built = WithoutExceptions([&] {
+        if (!table || !table->AddMembers(vtable.Get(), 0)) return E_FAIL;
+        for (size_t i = table->members_.size(); i-- > 0;) {
+            const DISPID id = table->members_[i].id;
+            if (id < 0 || id >= 1024) continue;
+            if (table->firstOfId_.size() <= static_cast<size_t>(id)) table->firstOfId_.resize(id + 1, -1);
+            table->members_[i].next = table->firstOfId_[id];
+            table->firstOfId_[id] = static_cast<int32_t>(i);
+        }
+        return S_OK;
+    });
+    if (FAILED(built)) return nullptr;
     return table;
 }
 
