@@ -377,8 +377,6 @@ std::string Describe(const Call& call) {
 class DirectDispatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        direct_ = new CQuorvel(directHost_);
-        described_ = new CQuorvel(plainHost_);
         ComRef<ITypeInfo> info;
         ASSERT_EQ(plainHost_.FetchTypeInfo(0, info.Put()), S_OK);
         members_ = Members(info.Get());
@@ -389,15 +387,25 @@ protected:
         table_ = CDirectDispatch::FromTypeInfo(info.Get());
         ASSERT_TRUE(table_);
     }
-    void TearDown() override {
-        EXPECT_EQ(direct_->Release(), 0u);
-        EXPECT_EQ(described_->Release(), 0u);
+    void TearDown() override { Release(); }
+
+    void Release() {
+        for (IQuorvel2* q : {direct_, described_}) {
+            if (q) {
+                EXPECT_EQ(q->Release(), 0u);
+            }
+        }
+        direct_ = described_ = nullptr;
     }
 
     // The states the calls start from: a date with a time, NULL, a date before the year 100, and the
-    // last second of 9999 with settings off their defaults.
+    // last second of 9999 with settings off their defaults. Each starts from new objects, so that no
+    // setting an earlier call put survives.
     void Reset(int state) {
-        for (IQuorvel* q : {direct_, described_}) {
+        Release();
+        direct_ = new CQuorvel(directHost_);
+        described_ = new CQuorvel(plainHost_);
+        for (IQuorvel2* q : {direct_, described_}) {
             const double serials[] = {37876.25, 0, -700000.5, 2958465.99998};
             ASSERT_EQ(q->put_Value(state == 1 ? NullArg() : DateArg(serials[state % 4])), S_OK);
             ASSERT_EQ(q->put_FirstMonth(state == 3 ? qrvJanuary : qrvApril), S_OK);
@@ -405,6 +413,7 @@ protected:
             ASSERT_EQ(q->put_Hour12Mode(state == 3 ? qrvHour12As0 : qrvHour0As12), S_OK);
             ASSERT_EQ(q->put_MidnightMode(state == 3 ? qrvMidnightAs24 : qrvMidnightAs0), S_OK);
             ASSERT_EQ(q->put_WeekPattern(state == 3 ? qrvFullWeek : qrvRow), S_OK);
+            ASSERT_EQ(q->put_EraSystem(state == 3 ? qrvCurrentEras : qrvClassicEras), S_OK);
         }
     }
 
@@ -450,8 +459,8 @@ protected:
 
     TestHost directHost_{true};
     TestHost plainHost_;
-    IQuorvel* direct_ = nullptr;
-    IQuorvel* described_ = nullptr;
+    IQuorvel2* direct_ = nullptr;
+    IQuorvel2* described_ = nullptr;
     std::vector<DescribedMember> members_;
     std::vector<DISPID> stateIds_;
     std::unique_ptr<const CDirectDispatch> table_;
