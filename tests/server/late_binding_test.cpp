@@ -4,12 +4,12 @@
 #include "iquorvel.h"
 #include "tests/server/dll_under_test.h"
 #include "tests/support/member_name_forms.h"
+#include "tests/support/private_bytes.h"
 #include "tests/support/variant_args.h"
 
 #include <windows.h>
 #include <activscp.h>
 #include <oleauto.h>
-#include <psapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -294,14 +294,6 @@ struct Script {
     ComRef<IActiveScript> engine;
     ComRef<IActiveScriptParse> parser;
 };
-
-// The process's private bytes: the commit charge, which Wine reports as PagefileUsage (PrivateUsage stays 0).
-SIZE_T PrivateBytes() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return counters.PagefileUsage;
-}
 
 // Runs body(t) for t = 0 .. count-1, each on a new single-threaded apartment, all starting together.
 template <class Body>

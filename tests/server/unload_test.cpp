@@ -4,24 +4,16 @@
 #include "com/owners.h"
 #include "iquorvel.h"
 #include "tests/server/dll_under_test.h"
+#include "tests/support/private_bytes.h"
 #include "tests/support/variant_args.h"
 
 #include <windows.h>
-#include <psapi.h>
 
 #include <cstdio>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// The process's private bytes: the commit charge, which Wine reports as PagefileUsage.
-SIZE_T PrivateBytes() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof counters;
-    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    return counters.PagefileUsage;
-}
 
 // One round; answers the year the object computed, or 0 when a step failed or the DLL stayed loaded.
 short Round() {
