@@ -1,6 +1,7 @@
 // The engine's selectors and numbering are the values of the interface's enumerations, which the members
 // pass through unchanged: checked here, where both are visible.
 #include "engine/calendar.h"
+#include "engine/holidays.h"
 #include "iquorvel.h"
 
 using namespace kalvor;
@@ -21,3 +22,7 @@ static_assert(qrv1stHalfOfYear == 1 && qrv1stQuarterOfYear == 1 && qrvJanuary ==
 static_assert(qrvSunday == 1 && qrvSaturday == 7);
 static_assert(qrv1stWeek == 1 << 0 && qrv2ndWeek == 1 << 1 && qrv3rdWeek == 1 << 2 && qrv4thWeek == 1 << 3 &&
               qrv5thWeek == 1 << 4 && LastOccurrenceBit == qrvLastWeek && qrvAllWeeks == -1);
+
+// Holiday names come in the languages of qrvHolidayNameConst, by the same numbers.
+static_assert(static_cast<int32_t>(HolidayLanguage::Japanese) == qrvHolidayJapanese &&
+              static_cast<int32_t>(HolidayLanguage::English) == qrvHolidayEnglish);

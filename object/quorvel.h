@@ -4,6 +4,7 @@
 #pragma once
 
 #include "com/owners.h"
+#include "engine/business_days.h"
 #include "engine/calendar.h"
 #include "engine/eras.h"
 #include "iquorvel.h"
@@ -133,6 +134,25 @@ public:
     HRESULT STDMETHODCALLTYPE NextWeekday(VARIANT Date, qrvWeekdayConst Weekday, VARIANT* pDate) override;
     HRESULT STDMETHODCALLTYPE PrevWeekday(VARIANT Date, qrvWeekdayConst Weekday, VARIANT* pDate) override;
     HRESULT STDMETHODCALLTYPE SinceMidnight(VARIANT Time, qrvSinceMidnightConst Option, LONG* pVal) override;
+    // The dates of EnumWeekdays as a list that scripts can index.
+    HRESULT STDMETHODCALLTYPE Weekdays(VARIANT StartDate, VARIANT EndDate, qrvWeekdayConst Weekday,
+                                       qrvWeekOfMonthConst WeekOfMonth, VARIANT* pArray) override;
+
+    // Holidays and business days (business_days.cpp)
+    HRESULT STDMETHODCALLTYPE get_HolidayCalendar(qrvHolidayCalendarConst* pVal) override;
+    HRESULT STDMETHODCALLTYPE put_HolidayCalendar(qrvHolidayCalendarConst newVal) override;
+    HRESULT STDMETHODCALLTYPE get_Weekend(LONG* pVal) override;
+    HRESULT STDMETHODCALLTYPE put_Weekend(LONG newVal) override;
+    HRESULT STDMETHODCALLTYPE IsHoliday(VARIANT Date, VARIANT_BOOL* pVal) override;
+    HRESULT STDMETHODCALLTYPE HolidayName(VARIANT Date, qrvHolidayNameConst Language, BSTR* pVal) override;
+    HRESULT STDMETHODCALLTYPE IsBusinessDay(VARIANT Date, VARIANT_BOOL* pVal) override;
+    HRESULT STDMETHODCALLTYPE AddBusinessDays(VARIANT Date, LONG Days, VARIANT* pDate) override;
+    HRESULT STDMETHODCALLTYPE BusinessDays(VARIANT StartDate, VARIANT EndDate, VARIANT* pVal) override;
+    HRESULT STDMETHODCALLTYPE EnumHolidays(VARIANT StartDate, VARIANT EndDate, VARIANT* pArray) override;
+
+    // The company's own non-business days (extra_holidays.cpp)
+    HRESULT STDMETHODCALLTYPE get_ExtraHolidays(VARIANT* pVal) override;
+    HRESULT STDMETHODCALLTYPE put_ExtraHolidays(VARIANT newVal) override;
 
     // About dialog (about_box.cpp)
     HRESULT STDMETHODCALLTYPE AboutBox() override;
@@ -150,7 +170,12 @@ private:
     // dates in parameter order, check the numeric arguments, and only then stop at a NULL date, so that an
     // invalid argument wins over a NULL one. S_OK: the method goes on; S_FALSE: it answers S_OK with the
     // preset results; anything else is its answer. Answered makes that the method's result.
-    HRESULT OpenDateArguments(std::initializer_list<DateArgument> arguments, bool numbersValid) const;
+    // ValidDaysOnly serves the members that take only days of 0100-01-01..9999-12-31: a date argument
+    // outside them fails with QRV_E_INVALIDVALUE, also as VT_DATE, and a value outside them that stands
+    // for an omitted argument counts as NULL.
+    enum class DateRange { AsGiven, ValidDaysOnly };
+    HRESULT OpenDateArguments(std::initializer_list<DateArgument> arguments, bool numbersValid,
+                              DateRange range = DateRange::AsGiven) const;
     static HRESULT Answered(HRESULT opened) { return opened == S_FALSE ? S_OK : opened; }
     static void DateVariantFromDay(VARIANT& v, kalvor::DayNumber day);
     HRESULT PutNullThroughValue();
@@ -163,6 +188,7 @@ private:
                           bool last) const;
     HRESULT StepToWeekday(const VARIANT& argument, qrvWeekdayConst weekday, VARIANT* pDate, bool forward) const;
     kalvor::EraTable ErasInForce() const;
+    kalvor::BusinessCalendar CalendarInForce() const;
     // The era of the value's fiscal date in the table in force; {-1, -1} for a NULL value, and for a
     // value outside 0100..9999 unless anyDay.
     kalvor::EraPosition EraOfValue(int16_t fm, bool anyDay) const;
@@ -189,4 +215,7 @@ private:
     int16_t EraSystem = qrvClassicEras;
     // The platform's era list as read by the last put of qrvSystemEras; null when it had none to use.
     std::unique_ptr<const kalvor::EraList> systemEras_;
+    int16_t HolidayCalendar = qrvJapaneseHolidays;
+    int32_t Weekend = kalvor::DefaultWeekend;
+    kalvor::ExtraHolidayList ExtraHolidays;
 };

@@ -65,10 +65,17 @@ HRESULT CQuorvel::CoerceDateArgument(const VARIANT& argument, DateValue& date) c
     return AcceptDate(given, V_DATE(&t), date);
 }
 
-HRESULT CQuorvel::OpenDateArguments(std::initializer_list<DateArgument> arguments, bool numbersValid) const {
+HRESULT CQuorvel::OpenDateArguments(std::initializer_list<DateArgument> arguments, bool numbersValid,
+                                    DateRange range) const {
     for (const DateArgument& each : arguments) {
         if (const HRESULT hr = CoerceDateArgument(each.argument, each.date); hr != S_OK) {
             return hr;
+        }
+        if (range == DateRange::ValidDaysOnly && !each.date.IsNull() && !IsValidSerial(each.date.Serial())) {
+            if (V_VT(&ThroughReference(each.argument)) != VT_ERROR) {
+                return QRV_E_INVALIDVALUE;
+            }
+            each.date = DateValue();
         }
     }
     if (!numbersValid) {

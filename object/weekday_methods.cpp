@@ -1,5 +1,6 @@
-// Weekday steps, the time since midnight, and the list of one weekday's dates in a range.
+// Weekday steps, the time since midnight, and the lists of one weekday's dates in a range.
 #include "com/owners.h"
+#include "object/date_list.h"
 #include "object/quorvel.h"
 
 #include <cstring>
@@ -135,4 +136,37 @@ HRESULT CQuorvel::EnumWeekdays(VARIANT StartDate, VARIANT EndDate, VARIANT* Arra
     V_ARRAY(Array) = dates.Detach();
     *Count = kept;
     return S_OK;
+}
+
+HRESULT CQuorvel::Weekdays(VARIANT StartDate, VARIANT EndDate, qrvWeekdayConst Weekday, qrvWeekOfMonthConst WeekOfMonth,
+                           VARIANT* pArray) {
+    if (!pArray) {
+        return E_POINTER;
+    }
+    V_VT(pArray) = VT_NULL;
+    const int32_t weekday = Weekday;
+    DateValue start, end;
+    if (const HRESULT opened = OpenDateArguments({{StartDate, start}, {EndDate, end}}, weekday >= 1 && weekday <= 7,
+                                                 DateRange::ValidDaysOnly);
+        opened != S_OK) {
+        return Answered(opened);
+    }
+    // EnumWeekdays selects the dates; its typed array is then copied into the list scripts can read.
+    Variant dates;
+    LONG count = 0;
+    if (const HRESULT hr = EnumWeekdays(start.Variant(), end.Variant(), dates.Put(), Weekday, WeekOfMonth, &count);
+        FAILED(hr)) {
+        return hr;
+    }
+    if (count == 0) {
+        return MakeDateList(
+            0, [] { return 0.0; }, *pArray);
+    }
+    const SafeArrayData<double> cells(V_ARRAY(dates.Get()));
+    if (FAILED(cells.Result())) {
+        return cells.Result();
+    }
+    LONG next = 0;
+    return MakeDateList(
+        static_cast<ULONG>(count), [&] { return cells.Cells()[next++]; }, *pArray);
 }

@@ -152,6 +152,38 @@ static const MemberRow Members2[] = {
      "Returns the name of the era of the date."},
     {67, "FiscalEraName", Kind::Get, 102, "[in, default 0] qrvEraNameConst Form; [out, retval] BSTR pVal", 21302,
      "Returns the name of the era of the fiscal year."},
+    {68, "HolidayCalendar", Kind::Get, 120, "[out, retval] qrvHolidayCalendarConst pVal", 21320,
+     "Returns/sets the national holidays that count as holidays."},
+    {69, "HolidayCalendar", Kind::Put, 120, "[in] qrvHolidayCalendarConst", 21320,
+     "Returns/sets the national holidays that count as holidays."},
+    {70, "Weekend", Kind::Get, 121, "[out, retval] long pVal", 21321,
+     "Returns/sets the weekdays that are not business days, as a bit mask."},
+    {71, "Weekend", Kind::Put, 121, "[in] long", 21321,
+     "Returns/sets the weekdays that are not business days, as a bit mask."},
+    {72, "ExtraHolidays", Kind::Get, 122, "[out, retval] VARIANT pVal", 21322,
+     "Returns/sets the object's own list of further non-business days."},
+    {73, "ExtraHolidays", Kind::Put, 122, "[in] VARIANT", 21322,
+     "Returns/sets the object's own list of further non-business days."},
+    {74, "IsHoliday", Kind::Method, 123, "[in, optional] VARIANT Date; [out, retval] VARIANT_BOOL pVal", 21323,
+     "Returns whether a date is a national or an extra holiday."},
+    {75, "HolidayName", Kind::Method, 124,
+     "[in, optional] VARIANT Date; [in, default 0] qrvHolidayNameConst Language; [out, retval] BSTR pVal", 21324,
+     "Returns the name of the national holiday on a date."},
+    {76, "IsBusinessDay", Kind::Method, 125, "[in, optional] VARIANT Date; [out, retval] VARIANT_BOOL pVal", 21325,
+     "Returns whether a date is a business day."},
+    {77, "AddBusinessDays", Kind::Method, 126,
+     "[in, optional] VARIANT Date; [in] long Days; [out, retval] VARIANT pDate", 21326,
+     "Returns the business day a number of business days after or before a date."},
+    {78, "BusinessDays", Kind::Method, 127,
+     "[in, optional] VARIANT StartDate; [in] VARIANT EndDate; [out, retval] VARIANT pVal", 21327,
+     "Returns the number of business days between two dates, both included."},
+    {79, "EnumHolidays", Kind::Method, 128,
+     "[in, optional] VARIANT StartDate; [in] VARIANT EndDate; [out, retval] VARIANT pArray", 21328,
+     "Returns an array of the holidays between two dates."},
+    {80, "Weekdays", Kind::Method, 129,
+     "[in, optional] VARIANT StartDate; [in] VARIANT EndDate; [in, default 1] qrvWeekdayConst Weekday; "
+     "[in, default -1] qrvWeekOfMonthConst WeekOfMonth; [out, retval] VARIANT pArray",
+     21329, "Returns an array of the dates of a weekday in a range, for scripts to index."},
 };
 
 struct InterfaceRow {
@@ -236,6 +268,8 @@ static const EnumRow Enums[] = {
     {"qrvSinceMidnightConst", {{"qrvSecond", 0}, {"qrvMinute", 1}}},
     {"qrvEraSystemConst", {{"qrvClassicEras", 0}, {"qrvCurrentEras", 1}, {"qrvSystemEras", 2}}},
     {"qrvEraNameConst", {{"qrvEraKanji", 0}, {"qrvEraKanjiShort", 1}, {"qrvEraEnglish", 2}, {"qrvEraEnglishShort", 3}}},
+    {"qrvHolidayCalendarConst", {{"qrvNoHolidays", 0}, {"qrvJapaneseHolidays", 1}}},
+    {"qrvHolidayNameConst", {{"qrvHolidayJapanese", 0}, {"qrvHolidayEnglish", 1}}},
 };
 
 // The library's type descriptions in order: the enumerations, the interfaces, the class.

@@ -1,0 +1,146 @@
+// The holiday and business-day members: the national holidays and the weekend in force, holidays and
+// their names, business days, steps and counts over them, and the list of the holidays in a range.
+#include "object/date_list.h"
+#include "object/quorvel.h"
+
+using namespace kalvor;
+
+namespace {
+
+bool IsHolidayLanguage(qrvHolidayNameConst language) {
+    return language == qrvHolidayJapanese || language == qrvHolidayEnglish;
+}
+
+}  // namespace
+
+BusinessCalendar CQuorvel::CalendarInForce() const {
+    return {HolidayCalendar == qrvJapaneseHolidays, Weekend, &ExtraHolidays};
+}
+
+HRESULT CQuorvel::get_HolidayCalendar(qrvHolidayCalendarConst* pVal) {
+    if (!pVal) {
+        return E_POINTER;
+    }
+    *pVal = static_cast<qrvHolidayCalendarConst>(HolidayCalendar);
+    return S_OK;
+}
+
+HRESULT CQuorvel::put_HolidayCalendar(qrvHolidayCalendarConst newVal) {
+    if (newVal != qrvNoHolidays && newVal != qrvJapaneseHolidays) {
+        return QRV_E_INVALIDVALUE;
+    }
+    HolidayCalendar = static_cast<int16_t>(newVal);
+    return S_OK;
+}
+
+HRESULT CQuorvel::get_Weekend(LONG* pVal) {
+    if (!pVal) {
+        return E_POINTER;
+    }
+    *pVal = Weekend;
+    return S_OK;
+}
+
+HRESULT CQuorvel::put_Weekend(LONG newVal) {
+    // One bit for each of the seven weekdays.
+    if (newVal < 0 || newVal > 127) {
+        return QRV_E_INVALIDVALUE;
+    }
+    Weekend = newVal;
+    return S_OK;
+}
+
+HRESULT CQuorvel::IsHoliday(VARIANT Date, VARIANT_BOOL* pVal) {
+    if (!pVal) {
+        return E_POINTER;
+    }
+    *pVal = VARIANT_FALSE;
+    DateValue date;
+    if (const HRESULT opened = OpenDateArguments({{Date, date}}, true, DateRange::ValidDaysOnly); opened != S_OK) {
+        return Answered(opened);
+    }
+    *pVal = IsHolidayIn(CalendarInForce(), date.Day()) ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT CQuorvel::HolidayName(VARIANT Date, qrvHolidayNameConst Language, BSTR* pVal) {
+    if (!pVal) {
+        return E_POINTER;
+    }
+    *pVal = nullptr;
+    DateValue date;
+    const HRESULT opened = OpenDateArguments({{Date, date}}, IsHolidayLanguage(Language), DateRange::ValidDaysOnly);
+    if (FAILED(opened)) {
+        return opened;
+    }
+    // A NULL date names nothing: the empty string, as for a day that is no national holiday.
+    const std::u16string_view name =
+        opened == S_OK ? HolidayNameIn(CalendarInForce(), date.Day(), static_cast<HolidayLanguage>(Language))
+                       : std::u16string_view();
+    *pVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(name.data()), static_cast<UINT>(name.size()));
+    return *pVal ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CQuorvel::IsBusinessDay(VARIANT Date, VARIANT_BOOL* pVal) {
+    if (!pVal) {
+        return E_POINTER;
+    }
+    *pVal = VARIANT_FALSE;
+    DateValue date;
+    if (const HRESULT opened = OpenDateArguments({{Date, date}}, true, DateRange::ValidDaysOnly); opened != S_OK) {
+        return Answered(opened);
+    }
+    *pVal = IsBusinessDayIn(CalendarInForce(), date.Day()) ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT CQuorvel::AddBusinessDays(VARIANT Date, LONG Days, VARIANT* pDate) {
+    if (!pDate) {
+        return E_POINTER;
+    }
+    V_VT(pDate) = VT_NULL;
+    DateValue date;
+    if (const HRESULT opened = OpenDateArguments({{Date, date}}, true, DateRange::ValidDaysOnly); opened != S_OK) {
+        return Answered(opened);
+    }
+    if (const DayNumber found = BusinessDayAfter(CalendarInForce(), date.Day(), Days); found != NoDay) {
+        DateVariantFromDay(*pDate, found);
+    }
+    return S_OK;
+}
+
+HRESULT CQuorvel::BusinessDays(VARIANT StartDate, VARIANT EndDate, VARIANT* pVal) {
+    if (!pVal) {
+        return E_POINTER;
+    }
+    V_VT(pVal) = VT_NULL;
+    DateValue start, end;
+    if (const HRESULT opened = OpenDateArguments({{StartDate, start}, {EndDate, end}}, true, DateRange::ValidDaysOnly);
+        opened != S_OK) {
+        return Answered(opened);
+    }
+    V_VT(pVal) = VT_I4;
+    V_I4(pVal) = BusinessDaysBetween(CalendarInForce(), start.Day(), end.Day());
+    return S_OK;
+}
+
+HRESULT CQuorvel::EnumHolidays(VARIANT StartDate, VARIANT EndDate, VARIANT* pArray) {
+    if (!pArray) {
+        return E_POINTER;
+    }
+    V_VT(pArray) = VT_NULL;
+    DateValue start, end;
+    if (const HRESULT opened = OpenDateArguments({{StartDate, start}, {EndDate, end}}, true, DateRange::ValidDaysOnly);
+        opened != S_OK) {
+        return Answered(opened);
+    }
+    const BusinessCalendar calendar = CalendarInForce();
+    // Counted first, so that the list is allocated once at its final size.
+    ULONG count = 0;
+    for (HolidaysBetween days(calendar, start.Day(), end.Day()); days.Next() != NoDay;) {
+        ++count;
+    }
+    HolidaysBetween days(calendar, start.Day(), end.Day());
+    return MakeDateList(
+        count, [&days] { return SerialFromDay(days.Next()); }, *pArray);
+}
