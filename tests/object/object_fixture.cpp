@@ -28,6 +28,29 @@ std::string DateText(const VARIANT& v) {
     return text;
 }
 
+std::vector<std::string> ListedDates(const VARIANT& list) {
+    std::vector<std::string> dates;
+    EXPECT_EQ(V_VT(&list), VT_ARRAY | VT_VARIANT);
+    if (V_VT(&list) != (VT_ARRAY | VT_VARIANT)) {
+        return dates;
+    }
+    SAFEARRAY* array = V_ARRAY(&list);
+    EXPECT_EQ(SafeArrayGetDim(array), 1u);
+    LONG lower = -1, upper = -2;
+    EXPECT_EQ(SafeArrayGetLBound(array, 1, &lower), S_OK);
+    EXPECT_EQ(SafeArrayGetUBound(array, 1, &upper), S_OK);
+    EXPECT_EQ(lower, 0);
+    const SafeArrayData<VARIANT> cells(array);
+    EXPECT_EQ(cells.Result(), S_OK);
+    for (LONG i = 0; SUCCEEDED(cells.Result()) && i <= upper; ++i) {
+        const VARIANT& cell = cells.Cells()[i];
+        EXPECT_EQ(V_VT(&cell), VT_DATE) << "element " << i;
+        EXPECT_EQ(V_DATE(&cell), std::trunc(V_DATE(&cell))) << "midnight, element " << i;
+        dates.push_back(DateText(cell));
+    }
+    return dates;
+}
+
 void ObjectTest::SetUp() { q = new CQuorvel(host); }
 
 void ObjectTest::TearDown() {
@@ -46,4 +69,14 @@ double ObjectTest::ValueSerial() {
     EXPECT_EQ(q->get_Value(&v), S_OK);
     EXPECT_EQ(V_VT(&v), VT_DATE);
     return V_DATE(&v);
+}
+
+void Object2Test::SetUp() {
+    ObjectTest::SetUp();
+    ASSERT_EQ(q->QueryInterface(IID_IQuorvel2, q2.PutVoid()), S_OK);
+}
+
+void Object2Test::TearDown() {
+    q2.Reset();
+    ObjectTest::TearDown();
 }

@@ -7,6 +7,7 @@
 #include "tests/support/variant_args.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,10 @@ double Serial(int year, unsigned month, unsigned day, int hour = 0, int minute =
 
 // Civil date of a VT_DATE result as "YYYY-MM-DD", or "NULL" / "type N" for anything else.
 std::string DateText(const VARIANT& v);
+
+// The dates of a list that a member hands to scripts, as DateText gives them; each element must be a VT_DATE
+// at midnight in a VT_ARRAY | VT_VARIANT of one dimension with lower bound 0 (a failure otherwise).
+std::vector<std::string> ListedDates(const VARIANT& list);
 
 class ObjectTest : public ::testing::Test {
 protected:
@@ -28,4 +33,13 @@ protected:
 
     TestHost host;
     IQuorvel* q = nullptr;
+};
+
+// The same object, also held through IQuorvel2.
+class Object2Test : public ObjectTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    ComRef<IQuorvel2> q2;
 };
