@@ -303,6 +303,51 @@ function eras() {
   expectError("FiscalEraName Form -1 on null", function () { return e.FiscalEraName(-1); }, InvalidValue);
 }
 
+// A list for scripts read with VBArray: its dates, ascending; expected holds date(y, m, d) entries.
+function checkList(label, list, expected) {
+  var dates = new VBArray(list).toArray();
+  check(label + " length", dates.length, expected.length);
+  for (var i = 0; i < dates.length && i < expected.length; i++) check(label + " element " + i, dates[i], expected[i]);
+}
+
+// Holidays and business days; the lists are read with VBArray, and a JScript array goes into ExtraHolidays.
+function holidays() {
+  var h = new ActiveXObject("Mirabo.Kalvor6");
+  check("HolidayCalendar default", h.HolidayCalendar, 1);
+  check("Weekend default", h.Weekend, 65);
+  check("IsHoliday", h.IsHoliday(ole(2026, 5, 6)), true);
+  check("HolidayName defaults to Japanese", h.HolidayName(ole(2027, 1, 1)), "\u5143\u65E5");
+  check("HolidayName English", h.HolidayName(ole(1992, 5, 4), 1), "Substitute Holiday");
+  check("AddBusinessDays", h.AddBusinessDays(ole(2026, 12, 25), 1), date(2026, 12, 28));
+  check("BusinessDays", h.BusinessDays(ole(2026, 12, 25), ole(2026, 12, 28)), 2);
+  checkList("EnumHolidays", h.EnumHolidays(ole(2026, 5, 31), ole(2026, 4, 1)),
+            [date(2026, 4, 29), date(2026, 5, 3), date(2026, 5, 4), date(2026, 5, 5), date(2026, 5, 6)]);
+  checkList("Weekdays", h.Weekdays(ole(2003, 1, 1), ole(2003, 3, 31), 2, 1 + 32),
+            [date(2003, 1, 6), date(2003, 1, 27), date(2003, 2, 3), date(2003, 2, 24), date(2003, 3, 3),
+             date(2003, 3, 31)]);
+  checkList("Weekdays of none", h.Weekdays(ole(2003, 1, 1), ole(2003, 3, 31), 2, 0), []);
+  check("Weekdays on null", h.Weekdays(null, ole(2003, 3, 31)), null);
+
+  // Wine's JScript has no getVarDate: a date of the object's own, a text and a number.
+  h.ExtraHolidays = [h.AddBusinessDays(ole(2026, 12, 31), 0), "12/30/2026", ole(2026, 12, 29, 18)];
+  checkList("ExtraHolidays from a JScript array", h.ExtraHolidays,
+            [date(2026, 12, 29), date(2026, 12, 30), date(2026, 12, 31)]);
+  check("AddBusinessDays over the closing days", h.AddBusinessDays(ole(2026, 12, 25), 5), date(2027, 1, 7));
+  expectError("ExtraHolidays with null", function () { h.ExtraHolidays = [ole(2026, 8, 4), null]; return 0; },
+              InvalidValue);
+  expectError("ExtraHolidays with a hole", function () { h.ExtraHolidays = [ole(2026, 8, 4), , ole(2026, 8, 5)]; return 0; },
+              InvalidValue);
+  expectError("ExtraHolidays with an object", function () { h.ExtraHolidays = [ole(2026, 8, 4), {}]; return 0; },
+              InvalidValue);
+  expectError("ExtraHolidays with a Date", function () { h.ExtraHolidays = [new Date(2026, 7, 4)]; return 0; },
+              InvalidValue);
+  checkList("ExtraHolidays kept", h.ExtraHolidays, [date(2026, 12, 29), date(2026, 12, 30), date(2026, 12, 31)]);
+  h.ExtraHolidays = [];
+  checkList("ExtraHolidays cleared", h.ExtraHolidays, []);
+  expectError("Weekend 128", function () { h.Weekend = 128; return 0; }, InvalidValue);
+  expectError("HolidayName Language 2 on null", function () { return h.HolidayName(null, 2); }, InvalidValue);
+}
+
 newObjectDefaults();
 settings();
 valueMembers();
@@ -312,6 +357,7 @@ methods();
 enumWeekdays();
 defaultMember();
 eras();
+holidays();
 
 if (failures > 0) {
   WScript.Echo("SCRIPT FAILED " + failures + " of " + checks + " checks");

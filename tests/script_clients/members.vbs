@@ -12,8 +12,9 @@ Const qrvAllWeeks = -1, qrvNoWeeks = 0, qrv1stWeek = 1, qrv5thWeek = 16, qrvLast
 Const qrvSecond = 0, qrvMinute = 1
 Const qrvClassicEras = 0, qrvCurrentEras = 1, qrvSystemEras = 2
 Const qrvEraKanji = 0, qrvEraEnglish = 2, qrvEraEnglishShort = 3
+Const qrvNoHolidays = 0, qrvJapaneseHolidays = 1, qrvHolidayJapanese = 0, qrvHolidayEnglish = 1
 Const InvalidValue = 380, InvalidIndex = 381
-Const VarTypeDateArray = 8199
+Const VarTypeDateArray = 8199, VarTypeList = 8204
 
 Dim checks, failures
 checks = 0
@@ -718,6 +719,89 @@ Sub Eras()
   Check "EraSystem kept", o.EraSystem, qrvSystemEras
 End Sub
 
+' A list for scripts: an array of VARIANTs from 0, indexed, bounded and walked with For Each, each
+' element a date; expected is an array of the dates.
+Sub CheckDateList(label, list, expected)
+  Dim d, i
+  CheckTyped label & " type", VarType(list), VarTypeList, vbInteger
+  Check label & " LBound", LBound(list), 0
+  Check label & " UBound", UBound(list), UBound(expected)
+  i = 0
+  For Each d In list
+    If i <= UBound(expected) Then CheckDate label & " element " & i, d, expected(i)
+    i = i + 1
+  Next
+  Check label & " For Each count", i, UBound(expected) + 1
+  If UBound(list) >= 0 Then CheckDate label & " last by index", list(UBound(list)), expected(UBound(expected))
+End Sub
+
+' Holidays and business days: the names resolve, the defaults apply, and the lists are arrays that VBScript
+' can read, in and out; bad settings, arguments and lists are 380, also on Null, and change nothing.
+Sub Holidays()
+  Dim o, v
+  Set o = CreateObject("Mirabo.Kalvor6")
+  CheckTyped "HolidayCalendar default", o.HolidayCalendar, qrvJapaneseHolidays, vbLong
+  CheckTyped "Weekend default", o.Weekend, 65, vbLong
+  CheckTyped "IsHoliday", o.IsHoliday(#5/6/2026#), True, vbBoolean
+  ' Wine's VBScript has no ChrW: the kanji name is known by its length and by the Language it defaults to.
+  CheckTyped "HolidayName", o.HolidayName(#1/1/2027#, qrvHolidayEnglish), "New Year's Day", vbString
+  Check "HolidayName defaults to Japanese", o.HolidayName(#1/1/2027#), o.HolidayName(#1/1/2027#, qrvHolidayJapanese)
+  Check "HolidayName in Japanese", Len(o.HolidayName(#1/1/2027#)), 2
+  Check "HolidayName English", o.HolidayName(#9/22/2026#, qrvHolidayEnglish), "Citizens' Holiday"
+  CheckTyped "IsBusinessDay", o.IsBusinessDay(#12/28/2026#), True, vbBoolean
+  CheckDate "AddBusinessDays", o.AddBusinessDays(#12/25/2026 9:00:00 AM#, 1), DateSerial(2026, 12, 28)
+  CheckTyped "BusinessDays", o.BusinessDays(#12/25/2026#, #12/28/2026#), 2, vbLong
+  Check "BusinessDays backwards", o.BusinessDays(#12/28/2026#, #12/25/2026#), -2
+  o.Value = #12/25/2026 10:00:00 AM#
+  CheckDate "AddBusinessDays of the value", o.AddBusinessDays(, 5), DateSerial(2027, 1, 4)
+  CheckDateList "EnumHolidays", o.EnumHolidays(#5/31/2026#, #4/1/2026#), _
+    Array(#4/29/2026#, #5/3/2026#, #5/4/2026#, #5/5/2026#, #5/6/2026#)
+  CheckDateList "EnumHolidays of none", o.EnumHolidays(#6/1/2026#, #6/30/2026#), Array()
+  CheckDateList "Weekdays", o.Weekdays(#1/1/2003#, #3/31/2003#, qrvMonday, qrv1stWeek + qrvLastWeek), _
+    Array(#1/6/2003#, #1/27/2003#, #2/3/2003#, #2/24/2003#, #3/3/2003#, #3/31/2003#)
+  CheckDateList "Weekdays defaults", o.Weekdays(#3/31/2003#, #3/1/2003#), _
+    Array(#3/2/2003#, #3/9/2003#, #3/16/2003#, #3/23/2003#, #3/30/2003#)
+  CheckDateList "Weekdays of none", o.Weekdays(#1/1/2003#, #3/31/2003#, qrvMonday, qrvNoWeeks), Array()
+  Check "Weekdays on Null", o.Weekdays(Null, #3/31/2003#), Null
+  Check "BusinessDays on Null", o.BusinessDays(#3/31/2003#, Null), Null
+
+  ' The company's closing days, from a script's array, as the variable and as an expression.
+  v = Array(#12/31/2026#, "12/30/2026", 46385)
+  o.ExtraHolidays = v
+  CheckDateList "ExtraHolidays", o.ExtraHolidays, Array(#12/29/2026#, #12/30/2026#, #12/31/2026#)
+  CheckDate "AddBusinessDays over the closing days", o.AddBusinessDays(, 5), DateSerial(2027, 1, 7)
+  Check "a closing day has no name", o.HolidayName(#12/29/2026#), ""
+  o.ExtraHolidays = Empty
+  CheckDateList "ExtraHolidays cleared", o.ExtraHolidays, Array()
+  o.ExtraHolidays = Array(#8/3/2026#)
+  o.HolidayCalendar = qrvNoHolidays
+  CheckDateList "EnumHolidays of the extra days only", o.EnumHolidays(#1/1/2026#, #12/31/2026#), Array(#8/3/2026#)
+  o.Weekend = 0
+  Check "every weekday a business day", o.BusinessDays(#8/1/2026#, #8/9/2026#), 8
+
+  On Error Resume Next
+  o.Weekend = 128
+  ExpectErr "Weekend 128", Err.Number, InvalidValue
+  o.HolidayCalendar = 2
+  ExpectErr "HolidayCalendar 2", Err.Number, InvalidValue
+  o.ExtraHolidays = Array(#8/4/2026#, Null)
+  ExpectErr "ExtraHolidays with Null", Err.Number, InvalidValue
+  o.ExtraHolidays = Array(#8/4/2026#, "no date")
+  ExpectErr "ExtraHolidays with a text", Err.Number, InvalidValue
+  o.ExtraHolidays = #8/4/2026#
+  ExpectErr "ExtraHolidays with one date", Err.Number, InvalidValue
+  v = o.HolidayName(Null, 2)
+  ExpectErr "HolidayName Language 2 on Null", Err.Number, InvalidValue
+  v = o.Weekdays(Null, #1/1/2003#, 8)
+  ExpectErr "Weekdays Weekday 8 on Null", Err.Number, InvalidValue
+  v = o.IsHoliday(3000000)
+  ExpectErr "IsHoliday past 9999", Err.Number, InvalidValue
+  On Error GoTo 0
+  Check "Weekend kept", o.Weekend, 0
+  Check "HolidayCalendar kept", o.HolidayCalendar, qrvNoHolidays
+  CheckDateList "ExtraHolidays kept", o.ExtraHolidays, Array(#8/3/2026#)
+End Sub
+
 NewObjectDefaults
 DefaultMember
 ValueParts
@@ -733,6 +817,7 @@ WeekdaySteps
 Midnight
 Weekdays
 Eras
+Holidays
 
 If failures > 0 Then
   WScript.Echo "SCRIPT FAILED " & failures & " of " & checks & " checks"

@@ -404,8 +404,10 @@ TEST_F(LateBindingTest, DispatchMembers) {
     static const struct {
         const wchar_t* name;
         DISPID dispid;
-    } NameRows[] = {{L"Value", 0},          {L"AboutBox", 34},   {L"Compare", 39},  {L"WeekInfo", 48},
-                    {L"fiscalquarter", 12}, {L"EraSystem", 100}, {L"ERANAME", 101}, {L"FiscalEraName", 102}};
+    } NameRows[] = {{L"Value", 0},           {L"AboutBox", 34},       {L"Compare", 39},
+                    {L"WeekInfo", 48},       {L"fiscalquarter", 12},  {L"EraSystem", 100},
+                    {L"ERANAME", 101},       {L"FiscalEraName", 102}, {L"HolidayCalendar", 120},
+                    {L"extraholidays", 122}, {L"Weekday", 31},        {L"Weekdays", 129}};
     for (const auto& row : NameRows)
         EXPECT_EQ(row.dispid, DispidOf(object.Get(), row.name)) << Narrow(row.name);
 
