@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,6 +124,54 @@ int main() {
             return static_cast<LONG>(SysStringLen(name.Get()));
         });
     }
+    // Business days from a Friday: a step and a count of one week, and across the whole range, which costs
+    // about what a week does; then again with 100,000 extra holidays spread over the range.
+    const double christmas = 46381.0;  // 2026-12-25, a Friday
+    auto businessDays = [&](const char* list) {
+        std::printf("business days, %s:\n", list);
+        CallsPerSecond("  IsBusinessDay", [&](int i) {
+            VARIANT_BOOL business;
+            eras->IsBusinessDay(DateArg(christmas + (i & 1023)), &business);
+            return static_cast<LONG>(business);
+        });
+        for (const auto& [name, days] :
+             {std::pair{"  AddBusinessDays 5", 5L}, std::pair{"  AddBusinessDays whole", 2500000L}}) {
+            CallsPerSecond(name, [&](int) {
+                Variant date;
+                eras->AddBusinessDays(DateArg(days > 5 ? FirstFriday : christmas), days, date.Put());
+                return static_cast<LONG>(V_VT(date.Get()));
+            });
+        }
+        for (const auto& [name, first, last] : {std::tuple{"  BusinessDays week", christmas, christmas + 6},
+                                                std::tuple{"  BusinessDays whole", FirstFriday, LastFriday}}) {
+            CallsPerSecond(name, [&](int) {
+                Variant count;
+                eras->BusinessDays(DateArg(first), DateArg(last), count.Put());
+                return V_I4(count.Get());
+            });
+        }
+    };
+    businessDays("national holidays");
+    {
+        constexpr ULONG extra = 100000;
+        SAFEARRAYBOUND bound{extra, 0};
+        SafeArrayRef days(SafeArrayCreate(VT_DATE, 1, &bound));
+        {
+            const SafeArrayData<double> cells(days.Get());
+            for (ULONG i = 0; i < extra; ++i) {
+                cells.Cells()[i] = FirstFriday + i * 36.0;  // spread over the range
+            }
+        }
+        VARIANT list;
+        V_VT(&list) = VT_ARRAY | VT_DATE;
+        V_ARRAY(&list) = days.Get();
+        const double start = Seconds();
+        const HRESULT put = eras->put_ExtraHolidays(list);
+        std::printf("put_ExtraHolidays of %lu dates: %.2f ms, 0x%08lX\n", static_cast<unsigned long>(extra),
+                    (Seconds() - start) * 1e3, static_cast<unsigned long>(put));
+    }
+    businessDays("national and 100,000 extra holidays");
+
     CallsPerSecond("Match", [q](int i) {
         qrvDateMatchConst matched;
         q->Match(DateArg(37756.25), DateArg(37000.5 + (i & 1023)), &matched);
