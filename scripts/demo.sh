@@ -2,7 +2,7 @@
 # The main job in one command: installs what is missing, builds kalvor60.dll and the C++ examples in
 # build/demo-i686 (or, with --64, the 64-bit DLL in build/demo-x86_64), registers the DLL with regsvr32 in
 # that tree's private Wine prefix, and runs the example clients on DATE (such as 2003-09-12; today when
-# left out): the two scripts and list_weekdays against the registered DLL, and regfree_client, which needs
+# left out): the three scripts and list_weekdays against the registered DLL, and regfree_client, which needs
 # no registration, in a prefix of its own where nothing is registered.
 #   scripts/demo.sh [--64] [DATE]
 #   scripts/demo.sh [--64] --prepare    builds and registers only (for scripts/bench-scripts.sh)
@@ -32,6 +32,9 @@ $client script examples/facts.vbs "$@"
 echo
 echo "== examples/quarters.js $*"
 $client script examples/quarters.js "$@"
+echo
+echo "== examples/business_days.vbs $*"
+$client script examples/business_days.vbs "$@"
 echo
 echo "== examples/list_weekdays.exe $*"
 $client exe "$build/examples/list_weekdays.exe" "$@"
