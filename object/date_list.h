@@ -12,7 +12,10 @@
 // written only when the list is made.
 template <class NextSerial>
 HRESULT MakeDateList(ULONG count, NextSerial nextSerial, VARIANT& list) {
-    SafeArrayRef dates(SafeArrayCreateVector(VT_VARIANT, 0, count));
+    // Made as any array is (not as a vector), so that a copy of it, as the type information makes of a
+    // late-bound result, keeps its features.
+    SAFEARRAYBOUND bound{count, 0};
+    SafeArrayRef dates(SafeArrayCreate(VT_VARIANT, 1, &bound));
     if (!dates) {
         return E_OUTOFMEMORY;
     }
