@@ -6,6 +6,7 @@
 #include "com/owners.h"
 #include "engine/calendar.h"
 #include "engine/eras.h"
+#include "engine/iso_weeks.h"
 #include "iquorvel.h"
 #include "object/date_value.h"
 #include "object/quorvel_host.h"
@@ -96,6 +97,14 @@ public:
     HRESULT STDMETHODCALLTYPE get_EraName(qrvEraNameConst Form, BSTR* pVal) override;
     HRESULT STDMETHODCALLTYPE get_FiscalEraName(qrvEraNameConst Form, BSTR* pVal) override;
 
+    // ISO 8601 week dates (iso_weeks.cpp)
+    HRESULT STDMETHODCALLTYPE get_IsoWeek(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_IsoYear(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_IsoWeekday(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_IsoWeeksInYear(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_IsoWeekDate(BSTR* pVal) override;
+    HRESULT STDMETHODCALLTYPE DateFromIsoWeek(short IsoYear, short Week, short Weekday, VARIANT* pDate) override;
+
     // Calendar and fiscal classification (period_properties.cpp)
     HRESULT STDMETHODCALLTYPE get_FiscalHalf(qrvHalfConst* pVal) override;
     HRESULT STDMETHODCALLTYPE get_FiscalMonth(qrvMonthConst* pVal) override;
@@ -169,6 +178,8 @@ private:
     HRESULT StoreEra(int16_t fm, qrvEraConst* pVal) const;
     HRESULT StoreEraYear(int16_t fm, short* pVal) const;
     HRESULT StoreEraName(int16_t fm, qrvEraNameConst form, BSTR* pVal) const;
+    // The value's day; NoDay for a NULL value and for one outside 0100..9999.
+    kalvor::DayNumber DayInRangeOfValue() const;
 
     // The type information that drives this object's late-bound calls, fetched on the first one.
     HRESULT DispatchTypeInfo(LCID lcid, ITypeInfo*& info);

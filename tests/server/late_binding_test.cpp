@@ -412,8 +412,10 @@ TEST_F(LateBindingTest, DispatchMembers) {
     static const struct {
         const wchar_t* name;
         DISPID dispid;
-    } NameRows[] = {{L"Value", 0},          {L"AboutBox", 34},   {L"Compare", 39},  {L"WeekInfo", 48},
-                    {L"fiscalquarter", 12}, {L"EraSystem", 100}, {L"ERANAME", 101}, {L"FiscalEraName", 102}};
+    } NameRows[] = {{L"Value", 0},          {L"AboutBox", 34},        {L"Compare", 39},     {L"WeekInfo", 48},
+                    {L"fiscalquarter", 12}, {L"EraSystem", 100},      {L"ERANAME", 101},    {L"FiscalEraName", 102},
+                    {L"IsoWeek", 110},      {L"isoyear", 111},        {L"IsoWeekday", 112}, {L"IsoWeeksInYear", 113},
+                    {L"IsoWeekDate", 114},  {L"DateFromIsoWeek", 115}};
     for (const auto& row : NameRows)
         EXPECT_EQ(row.dispid, DispidOf(object.Get(), row.name)) << Narrow(row.name);
 

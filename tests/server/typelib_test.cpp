@@ -152,6 +152,18 @@ static const MemberRow Members2[] = {
      "Returns the name of the era of the date."},
     {67, "FiscalEraName", Kind::Get, 102, "[in, default 0] qrvEraNameConst Form; [out, retval] BSTR pVal", 21302,
      "Returns the name of the era of the fiscal year."},
+    {68, "IsoWeek", Kind::Get, 110, "[out, retval] short pVal", 21310, "Returns the ISO 8601 week number of the date."},
+    {69, "IsoYear", Kind::Get, 111, "[out, retval] short pVal", 21311,
+     "Returns the ISO 8601 week-based year of the date."},
+    {70, "IsoWeekday", Kind::Get, 112, "[out, retval] short pVal", 21312,
+     "Returns the ISO 8601 weekday of the date, 1 for Monday to 7 for Sunday."},
+    {71, "IsoWeeksInYear", Kind::Get, 113, "[out, retval] short pVal", 21313,
+     "Returns the number of weeks in the ISO 8601 year of the date."},
+    {72, "IsoWeekDate", Kind::Get, 114, "[out, retval] BSTR pVal", 21314,
+     "Returns the ISO 8601 week date of the date as text."},
+    {73, "DateFromIsoWeek", Kind::Method, 115,
+     "[in] short IsoYear; [in] short Week; [in, default 1] short Weekday; [out, retval] VARIANT pDate", 21315,
+     "Returns the date of an ISO 8601 year, week and weekday."},
 };
 
 struct InterfaceRow {

@@ -1,0 +1,47 @@
+// ISO 8601 week dates: the week, week-based year, weekday and week count of the value, its week date as
+// text, and the date of a given week date. StartOfWeek and WeekPattern play no part.
+#include "object/quorvel.h"
+#include "object/widened_result.h"
+
+using namespace kalvor;
+
+DayNumber CQuorvel::DayInRangeOfValue() const {
+    // Judged on the stored date itself: the day number of a value far outside 0100..9999 wraps and may
+    // land inside the range.
+    return IsNull() || !IsValidSerial(Value.Serial()) ? NoDay : Value.Day();
+}
+
+HRESULT CQuorvel::get_IsoWeek(short* pVal) { return StoreWidened(IsoWeekDateOfDay(DayInRangeOfValue()).week, pVal); }
+HRESULT CQuorvel::get_IsoYear(short* pVal) { return StoreWidened(IsoWeekDateOfDay(DayInRangeOfValue()).year, pVal); }
+HRESULT CQuorvel::get_IsoWeekday(short* pVal) { return StoreWidened(IsoWeekdayOfDay(DayInRangeOfValue()), pVal); }
+
+HRESULT CQuorvel::get_IsoWeeksInYear(short* pVal) {
+    const IsoWeekDate date = IsoWeekDateOfDay(DayInRangeOfValue());
+    return StoreWidened(date.year < 0 ? int16_t{-1} : IsoWeeksInYear(date.year), pVal);
+}
+
+HRESULT CQuorvel::get_IsoWeekDate(BSTR* pVal) {
+    if (!pVal) {
+        return E_POINTER;
+    }
+    *pVal = nullptr;
+    OLECHAR text[IsoWeekDateTextLength];
+    const int length = WriteIsoWeekDateText(IsoWeekDateOfDay(DayInRangeOfValue()), text);
+    *pVal = SysAllocStringLen(text, static_cast<UINT>(length));
+    return *pVal ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT CQuorvel::DateFromIsoWeek(short IsoYear, short Week, short Weekday, VARIANT* pDate) {
+    if (!pDate) {
+        return E_POINTER;
+    }
+    V_VT(pDate) = VT_NULL;
+    const DayNumber day = DayFromIsoWeekDate({IsoYear, Week, Weekday});
+    if (day == InvalidWeekDate) {
+        return QRV_E_INVALIDVALUE;
+    }
+    if (day != NoDay) {
+        DateVariantFromDay(*pDate, day);
+    }
+    return S_OK;
+}
