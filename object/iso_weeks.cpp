@@ -5,20 +5,27 @@
 
 using namespace kalvor;
 
-DayNumber CQuorvel::DayInRangeOfValue() const {
-    // Judged on the stored date itself: the day number of a value far outside 0100..9999 wraps and may
-    // land inside the range.
-    return IsNull() || !IsValidSerial(Value.Serial()) ? NoDay : Value.Day();
+const CQuorvel::IsoWeekFacts& CQuorvel::IsoWeekFactsOfValue() {
+    static constexpr IsoWeekFacts None = {NoIsoWeekDate, -1};
+    if (IsNull()) {
+        return None;
+    }
+    // Computed once per value: a client reads several of these in a row. A NaN serial equals none, not
+    // even its own, so it is judged again each time.
+    if (Value.Serial() != isoWeekSerial_) {
+        // Judged on the stored date itself: the day number of a value far outside 0100..9999 wraps and may
+        // land inside the range.
+        const IsoWeekDate date = IsValidSerial(Value.Serial()) ? IsoWeekDateOfDay(Value.Day()) : NoIsoWeekDate;
+        isoWeekFacts_ = {date, date.year < 0 ? int16_t{-1} : IsoWeeksInYear(date.year)};
+        isoWeekSerial_ = Value.Serial();
+    }
+    return isoWeekFacts_;
 }
 
-HRESULT CQuorvel::get_IsoWeek(short* pVal) { return StoreWidened(IsoWeekDateOfDay(DayInRangeOfValue()).week, pVal); }
-HRESULT CQuorvel::get_IsoYear(short* pVal) { return StoreWidened(IsoWeekDateOfDay(DayInRangeOfValue()).year, pVal); }
-HRESULT CQuorvel::get_IsoWeekday(short* pVal) { return StoreWidened(IsoWeekdayOfDay(DayInRangeOfValue()), pVal); }
-
-HRESULT CQuorvel::get_IsoWeeksInYear(short* pVal) {
-    const IsoWeekDate date = IsoWeekDateOfDay(DayInRangeOfValue());
-    return StoreWidened(date.year < 0 ? int16_t{-1} : IsoWeeksInYear(date.year), pVal);
-}
+HRESULT CQuorvel::get_IsoWeek(short* pVal) { return StoreWidened(IsoWeekFactsOfValue().date.week, pVal); }
+HRESULT CQuorvel::get_IsoYear(short* pVal) { return StoreWidened(IsoWeekFactsOfValue().date.year, pVal); }
+HRESULT CQuorvel::get_IsoWeekday(short* pVal) { return StoreWidened(IsoWeekFactsOfValue().date.weekday, pVal); }
+HRESULT CQuorvel::get_IsoWeeksInYear(short* pVal) { return StoreWidened(IsoWeekFactsOfValue().weeksInYear, pVal); }
 
 HRESULT CQuorvel::get_IsoWeekDate(BSTR* pVal) {
     if (!pVal) {
@@ -26,7 +33,7 @@ HRESULT CQuorvel::get_IsoWeekDate(BSTR* pVal) {
     }
     *pVal = nullptr;
     OLECHAR text[IsoWeekDateTextLength];
-    const int length = WriteIsoWeekDateText(IsoWeekDateOfDay(DayInRangeOfValue()), text);
+    const int length = WriteIsoWeekDateText(IsoWeekFactsOfValue().date, text);
     *pVal = SysAllocStringLen(text, static_cast<UINT>(length));
     return *pVal ? S_OK : E_OUTOFMEMORY;
 }

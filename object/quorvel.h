@@ -15,6 +15,7 @@
 #include <oaidl.h>
 
 #include <initializer_list>
+#include <limits>
 #include <memory>
 
 // Automation errors: invalid property value, invalid property array index.
@@ -178,8 +179,13 @@ private:
     HRESULT StoreEra(int16_t fm, qrvEraConst* pVal) const;
     HRESULT StoreEraYear(int16_t fm, short* pVal) const;
     HRESULT StoreEraName(int16_t fm, qrvEraNameConst form, BSTR* pVal) const;
-    // The value's day; NoDay for a NULL value and for one outside 0100..9999.
-    kalvor::DayNumber DayInRangeOfValue() const;
+    struct IsoWeekFacts {
+        kalvor::IsoWeekDate date;
+        int16_t weeksInYear;
+    };
+    // The value's ISO week date and the weeks of its ISO year; all -1 for a NULL value and for one outside
+    // 0100..9999.
+    const IsoWeekFacts& IsoWeekFactsOfValue();
 
     // The type information that drives this object's late-bound calls, fetched on the first one.
     HRESULT DispatchTypeInfo(LCID lcid, ITypeInfo*& info);
@@ -200,4 +206,7 @@ private:
     int16_t EraSystem = qrvClassicEras;
     // The platform's era list as read by the last put of qrvSystemEras; null when it had none to use.
     std::unique_ptr<const kalvor::EraList> systemEras_;
+    // The ISO week facts of the value whose serial is isoWeekSerial_; NaN until the first is computed.
+    double isoWeekSerial_ = std::numeric_limits<double>::quiet_NaN();
+    IsoWeekFacts isoWeekFacts_ = {kalvor::NoIsoWeekDate, -1};
 };

@@ -111,6 +111,24 @@ TEST_F(IsoWeekTest, SettingsPlayNoPart) {
     EXPECT_EQ(Facts(), expected);
 }
 
+// Each way of changing the value shows in the next answer, also back and forth through NULL.
+TEST_F(IsoWeekTest, AnswersFollowEveryChangeOfTheValue) {
+    SetValue(Serial(2026, 12, 25));
+    ASSERT_EQ(Facts().text, L"2026-W52-5");
+    ASSERT_EQ(q2->put_DateSerial(DateArg(Serial(2021, 1, 3))), S_OK);
+    EXPECT_EQ(Facts().text, L"2020-W53-7");
+    ASSERT_EQ(q2->put_TimeSerial(DateArg(0.75)), S_OK);
+    EXPECT_EQ(Facts().text, L"2020-W53-7");
+    SetNull();
+    EXPECT_EQ(Facts(), NoWeekFacts);
+    SetValue(Serial(2021, 1, 3, 18));
+    EXPECT_EQ(Facts(), (WeekFacts{53, 2020, 7, 53, L"2020-W53-7"}));
+    SetValue(Serial(2021, 1, 3, 18) + 4294967296.0);
+    EXPECT_EQ(Facts(), NoWeekFacts);
+    SetValue(Serial(2021, 1, 4));
+    EXPECT_EQ(Facts(), (WeekFacts{1, 2021, 1, 52, L"2021-W01-1"}));
+}
+
 // A NULL value, and a stored date outside 0100..9999 (6.0 keeps a VT_DATE unchecked), give no week date.
 // The serials far out are the ones whose day number wraps back into the range.
 TEST_F(IsoWeekTest, NullAndValuesOutsideTheRangeHaveNoWeekDate) {
