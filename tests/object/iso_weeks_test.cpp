@@ -27,17 +27,8 @@ std::ostream& operator<<(std::ostream& out, const WeekFacts& f) {
 
 const WeekFacts NoWeekFacts = {-1, -1, -1, -1, L""};
 
-class IsoWeekTest : public ObjectTest {
+class IsoWeekTest : public Object2Test {
 protected:
-    void SetUp() override {
-        ObjectTest::SetUp();
-        ASSERT_EQ(q->QueryInterface(IID_IQuorvel2, q2.PutVoid()), S_OK);
-    }
-    void TearDown() override {
-        q2.Reset();
-        ObjectTest::TearDown();
-    }
-
     // Every result preset to a sentinel, so that a getter that writes nothing shows.
     WeekFacts Facts() {
         WeekFacts f{7777, 7777, 7777, 7777, L"unset"};
@@ -60,8 +51,6 @@ protected:
         date = DateText(*result.Get());
         return hr;
     }
-
-    ComRef<IQuorvel2> q2;
 };
 
 TEST_F(IsoWeekTest, WeekDatesOfTheYearEnds) {
