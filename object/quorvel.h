@@ -7,6 +7,7 @@
 #include "engine/business_days.h"
 #include "engine/calendar.h"
 #include "engine/eras.h"
+#include "engine/iso_weeks.h"
 #include "iquorvel.h"
 #include "object/date_value.h"
 #include "object/quorvel_host.h"
@@ -15,6 +16,7 @@
 #include <oaidl.h>
 
 #include <initializer_list>
+#include <limits>
 #include <memory>
 
 // Automation errors: invalid property value, invalid property array index.
@@ -96,6 +98,14 @@ public:
     HRESULT STDMETHODCALLTYPE put_EraSystem(qrvEraSystemConst newVal) override;
     HRESULT STDMETHODCALLTYPE get_EraName(qrvEraNameConst Form, BSTR* pVal) override;
     HRESULT STDMETHODCALLTYPE get_FiscalEraName(qrvEraNameConst Form, BSTR* pVal) override;
+
+    // ISO 8601 week dates (iso_weeks.cpp)
+    HRESULT STDMETHODCALLTYPE get_IsoWeek(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_IsoYear(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_IsoWeekday(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_IsoWeeksInYear(short* pVal) override;
+    HRESULT STDMETHODCALLTYPE get_IsoWeekDate(BSTR* pVal) override;
+    HRESULT STDMETHODCALLTYPE DateFromIsoWeek(short IsoYear, short Week, short Weekday, VARIANT* pDate) override;
 
     // Calendar and fiscal classification (period_properties.cpp)
     HRESULT STDMETHODCALLTYPE get_FiscalHalf(qrvHalfConst* pVal) override;
@@ -195,6 +205,13 @@ private:
     HRESULT StoreEra(int16_t fm, qrvEraConst* pVal) const;
     HRESULT StoreEraYear(int16_t fm, short* pVal) const;
     HRESULT StoreEraName(int16_t fm, qrvEraNameConst form, BSTR* pVal) const;
+    struct IsoWeekFacts {
+        kalvor::IsoWeekDate date;
+        int16_t weeksInYear;
+    };
+    // The value's ISO week date and the weeks of its ISO year; all -1 for a NULL value and for one outside
+    // 0100..9999.
+    const IsoWeekFacts& IsoWeekFactsOfValue();
 
     // The type information that drives this object's late-bound calls, fetched on the first one.
     HRESULT DispatchTypeInfo(LCID lcid, ITypeInfo*& info);
@@ -215,6 +232,9 @@ private:
     int16_t EraSystem = qrvClassicEras;
     // The platform's era list as read by the last put of qrvSystemEras; null when it had none to use.
     std::unique_ptr<const kalvor::EraList> systemEras_;
+    // The ISO week facts of the value whose serial is isoWeekSerial_; NaN until the first is computed.
+    double isoWeekSerial_ = std::numeric_limits<double>::quiet_NaN();
+    IsoWeekFacts isoWeekFacts_ = {kalvor::NoIsoWeekDate, -1};
     int16_t HolidayCalendar = qrvJapaneseHolidays;
     int32_t Weekend = kalvor::DefaultWeekend;
     kalvor::ExtraHolidayList ExtraHolidays;

@@ -94,32 +94,64 @@ int main() {
     Report("put Value", CallsPerSecond([&] { return object->put_Value(date); }),
            CallsPerSecond(late(0, DISPATCH_PROPERTYPUT, &put)), CallsPerSecond(direct(0, DISPATCH_PROPERTYPUT, &put)));
 
-    // The era getters of 6.0 beside those of 6.1, under the classic and the current eras.
-    ComRef<IQuorvel2> eras;
-    if (FAILED(object->QueryInterface(IID_IQuorvel2, eras.PutVoid()))) return 1;
+    // The era getters of 6.0 beside those of 6.1, under the classic and the current q2.
+    ComRef<IQuorvel2> q2;
+    if (FAILED(object->QueryInterface(IID_IQuorvel2, q2.PutVoid()))) return 1;
     qrvEraConst era{};
     short eraYear = 0;
     Bstr name;
     for (const qrvEraSystemConst setting : {qrvClassicEras, qrvCurrentEras}) {
-        eras->put_EraSystem(setting);
+        q2->put_EraSystem(setting);
         const bool classic = setting == qrvClassicEras;
-        Report(classic ? "get Era (classic)" : "get Era (current)", CallsPerSecond([&] { return eras->get_Era(&era); }),
+        Report(classic ? "get Era (classic)" : "get Era (current)", CallsPerSecond([&] { return q2->get_Era(&era); }),
                CallsPerSecond(late(5, DISPATCH_PROPERTYGET, &none)),
                CallsPerSecond(direct(5, DISPATCH_PROPERTYGET, &none)));
         Report(classic ? "get FiscalEraYear (classic)" : "get FiscalEraYear (current)",
-               CallsPerSecond([&] { return eras->get_FiscalEraYear(&eraYear); }),
+               CallsPerSecond([&] { return q2->get_FiscalEraYear(&eraYear); }),
                CallsPerSecond(late(9, DISPATCH_PROPERTYGET, &none)),
                CallsPerSecond(direct(9, DISPATCH_PROPERTYGET, &none)));
         Report(classic ? "get EraName (classic)" : "get EraName (current)",
-               CallsPerSecond([&] { return eras->get_EraName(qrvEraKanji, name.Put()); }),
+               CallsPerSecond([&] { return q2->get_EraName(qrvEraKanji, name.Put()); }),
                CallsPerSecond(late(101, DISPATCH_PROPERTYGET, &none)),
                CallsPerSecond(direct(101, DISPATCH_PROPERTYGET, &none)));
     }
     Report("get FiscalEraName (current)",
-           CallsPerSecond([&] { return eras->get_FiscalEraName(qrvEraEnglish, name.Put()); }),
+           CallsPerSecond([&] { return q2->get_FiscalEraName(qrvEraEnglish, name.Put()); }),
            CallsPerSecond(late(102, DISPATCH_PROPERTYGET, &none)),
            CallsPerSecond(direct(102, DISPATCH_PROPERTYGET, &none)));
-    eras->put_EraSystem(qrvClassicEras);
+    q2->put_EraSystem(qrvClassicEras);
+
+    // The ISO week getters beside Weekday, and DateFromIsoWeek with all three fields.
+    qrvWeekdayConst weekday{};
+    Report("get Weekday", CallsPerSecond([&] { return object->get_Weekday(&weekday); }),
+           CallsPerSecond(late(31, DISPATCH_PROPERTYGET, &none)),
+           CallsPerSecond(direct(31, DISPATCH_PROPERTYGET, &none)));
+    short field = 0;
+    const struct {
+        const char* name;
+        DISPID id;
+        HRESULT (STDMETHODCALLTYPE IQuorvel2::*getter)(short*);
+    } isoGetters[] = {
+        {"get IsoWeek", 110, &IQuorvel2::get_IsoWeek},
+        {"get IsoYear", 111, &IQuorvel2::get_IsoYear},
+        {"get IsoWeekday", 112, &IQuorvel2::get_IsoWeekday},
+        {"get IsoWeeksInYear", 113, &IQuorvel2::get_IsoWeeksInYear},
+    };
+    for (const auto& row : isoGetters) {
+        Report(row.name, CallsPerSecond([&] { return (q2.Get()->*row.getter)(&field); }),
+               CallsPerSecond(late(row.id, DISPATCH_PROPERTYGET, &none)),
+               CallsPerSecond(direct(row.id, DISPATCH_PROPERTYGET, &none)));
+    }
+    Report("get IsoWeekDate", CallsPerSecond([&] { return q2->get_IsoWeekDate(name.Put()); }),
+           CallsPerSecond(late(114, DISPATCH_PROPERTYGET, &none)),
+           CallsPerSecond(direct(114, DISPATCH_PROPERTYGET, &none)));
+    VARIANT weekDate[] = {I4Arg(7), I4Arg(53), I4Arg(2020)};  // right to left
+    DISPPARAMS fromWeek{weekDate, nullptr, 3, 0};
+    VARIANT found;
+    VariantInit(&found);
+    Report("DateFromIsoWeek(2020, 53, 7)", CallsPerSecond([&] { return q2->DateFromIsoWeek(2020, 53, 7, &found); }),
+           CallsPerSecond(late(115, DISPATCH_METHOD, &fromWeek)),
+           CallsPerSecond(direct(115, DISPATCH_METHOD, &fromWeek)));
 
     // NextWeekday(, qrvFriday): the date omitted, the weekday given.
     const VARIANT omitted = Omitted();

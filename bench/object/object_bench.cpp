@@ -103,27 +103,69 @@ int main() {
         return static_cast<LONG>(cell);
     });
     // The era getters under each table, the list's lookup beside 6.0's packed code.
-    ComRef<IQuorvel2> eras;
-    q->QueryInterface(IID_IQuorvel2, eras.PutVoid());
+    ComRef<IQuorvel2> q2;
+    q->QueryInterface(IID_IQuorvel2, q2.PutVoid());
     for (const qrvEraSystemConst setting : {qrvClassicEras, qrvCurrentEras}) {
-        eras->put_EraSystem(setting);
+        q2->put_EraSystem(setting);
         const bool classic = setting == qrvClassicEras;
         CallsPerSecond(classic ? "get_Era (classic)" : "get_Era (current)", [&](int) {
             qrvEraConst era;
-            eras->get_Era(&era);
+            q2->get_Era(&era);
             return static_cast<LONG>(era);
         });
         CallsPerSecond(classic ? "get_FiscalEraYear (classic)" : "get_FiscalEraYear (current)", [&](int) {
             short year;
-            eras->get_FiscalEraYear(&year);
+            q2->get_FiscalEraYear(&year);
             return static_cast<LONG>(year);
         });
         CallsPerSecond(classic ? "get_EraName (classic)" : "get_EraName (current)", [&](int) {
             Bstr name;
-            eras->get_EraName(qrvEraKanji, name.Put());
+            q2->get_EraName(qrvEraKanji, name.Put());
             return static_cast<LONG>(SysStringLen(name.Get()));
         });
     }
+    // The ISO week getters beside Weekday, on the same value.
+    CallsPerSecond("get_Weekday", [q](int) {
+        qrvWeekdayConst weekday;
+        q->get_Weekday(&weekday);
+        return static_cast<LONG>(weekday);
+    });
+    const std::pair<const char*, HRESULT (STDMETHODCALLTYPE IQuorvel2::*)(short*)> isoGetters[] = {
+        {"get_IsoWeek", &IQuorvel2::get_IsoWeek},
+        {"get_IsoYear", &IQuorvel2::get_IsoYear},
+        {"get_IsoWeekday", &IQuorvel2::get_IsoWeekday},
+        {"get_IsoWeeksInYear", &IQuorvel2::get_IsoWeeksInYear},
+    };
+    for (const auto& [name, getter] : isoGetters) {
+        CallsPerSecond(name, [&, getter = getter](int) {
+            short field;
+            (q2.Get()->*getter)(&field);
+            return static_cast<LONG>(field);
+        });
+    }
+    // A new value before every read: what a read costs when the week date is not yet known.
+    CallsPerSecond("put_Value + get_Weekday", [&](int i) {
+        q->put_Value(DateArg(37000.0 + (i & 1023)));
+        qrvWeekdayConst weekday;
+        q->get_Weekday(&weekday);
+        return static_cast<LONG>(weekday);
+    });
+    CallsPerSecond("put_Value + get_IsoWeek", [&](int i) {
+        q->put_Value(DateArg(37000.0 + (i & 1023)));
+        short week;
+        q2->get_IsoWeek(&week);
+        return static_cast<LONG>(week);
+    });
+    CallsPerSecond("get_IsoWeekDate", [&](int) {
+        Bstr text;
+        q2->get_IsoWeekDate(text.Put());
+        return static_cast<LONG>(SysStringLen(text.Get()));
+    });
+    CallsPerSecond("DateFromIsoWeek", [&](int i) {
+        VARIANT date;
+        q2->DateFromIsoWeek(static_cast<short>(1900 + (i & 127)), static_cast<short>(1 + (i & 31)), 4, &date);
+        return static_cast<LONG>(V_DATE(&date));
+    });
     // Business days from a Friday: a step and a count of one week, and across the whole range, which costs
     // about what a week does; then again with 100,000 extra holidays spread over the range.
     const double christmas = 46381.0;  // 2026-12-25, a Friday
@@ -131,14 +173,14 @@ int main() {
         std::printf("business days, %s:\n", list);
         CallsPerSecond("  IsBusinessDay", [&](int i) {
             VARIANT_BOOL business;
-            eras->IsBusinessDay(DateArg(christmas + (i & 1023)), &business);
+            q2->IsBusinessDay(DateArg(christmas + (i & 1023)), &business);
             return static_cast<LONG>(business);
         });
         for (const auto& [name, days] :
              {std::pair{"  AddBusinessDays 5", 5L}, std::pair{"  AddBusinessDays whole", 2500000L}}) {
             CallsPerSecond(name, [&](int) {
                 Variant date;
-                eras->AddBusinessDays(DateArg(days > 5 ? FirstFriday : christmas), days, date.Put());
+                q2->AddBusinessDays(DateArg(days > 5 ? FirstFriday : christmas), days, date.Put());
                 return static_cast<LONG>(V_VT(date.Get()));
             });
         }
@@ -146,7 +188,7 @@ int main() {
                                                 std::tuple{"  BusinessDays whole", FirstFriday, LastFriday}}) {
             CallsPerSecond(name, [&](int) {
                 Variant count;
-                eras->BusinessDays(DateArg(first), DateArg(last), count.Put());
+                q2->BusinessDays(DateArg(first), DateArg(last), count.Put());
                 return V_I4(count.Get());
             });
         }
@@ -166,7 +208,7 @@ int main() {
         V_VT(&list) = VT_ARRAY | VT_DATE;
         V_ARRAY(&list) = days.Get();
         const double start = Seconds();
-        const HRESULT put = eras->put_ExtraHolidays(list);
+        const HRESULT put = q2->put_ExtraHolidays(list);
         std::printf("put_ExtraHolidays of %lu dates: %.2f ms, 0x%08lX\n", static_cast<unsigned long>(extra),
                     (Seconds() - start) * 1e3, static_cast<unsigned long>(put));
     }

@@ -222,7 +222,8 @@ def check_open(args):
         status, out, err = run([run_in_desktop, wine_sh, arch, prefix, open_exe, target, str(context)], env)
         opened = re.findall(r'navigate_url L"mk:@MSITStore:(.*?)::/([^"]*)"', err)
         if status != 0:
-            fail(f'{what} ({context}): open_context exited with {status}')
+            said = [line for line in err.splitlines() if ':trace:' not in line]
+            fail(f'{what} ({context}): open_context exited with {status}: ' + ' / '.join(said[:3]))
         elif context == unassigned:
             if out.strip() != 'no window' or opened:
                 fail(f'context {context}, assigned to nothing, opened {out.strip()} {opened}')

@@ -27,17 +27,8 @@ std::ostream& operator<<(std::ostream& out, const EraFacts& f) {
                << std::string(f.fiscalName.begin(), f.fiscalName.end()) << '"';
 }
 
-class EraTest : public ObjectTest {
+class EraTest : public Object2Test {
 protected:
-    void SetUp() override {
-        ObjectTest::SetUp();
-        ASSERT_EQ(q->QueryInterface(IID_IQuorvel2, q2.PutVoid()), S_OK);
-    }
-    void TearDown() override {
-        q2.Reset();
-        ObjectTest::TearDown();
-    }
-
     EraFacts Facts() {
         EraFacts f{};
         EXPECT_EQ(q2->get_Era(reinterpret_cast<qrvEraConst*>(&f.era)), S_OK);
@@ -58,8 +49,6 @@ protected:
         EXPECT_NE(text.Get(), nullptr);
         return {text.Get(), SysStringLen(text.Get())};
     }
-
-    ComRef<IQuorvel2> q2;
 };
 
 TEST_F(EraTest, EachTableAnswersItsEras) {

@@ -70,13 +70,3 @@ double ObjectTest::ValueSerial() {
     EXPECT_EQ(V_VT(&v), VT_DATE);
     return V_DATE(&v);
 }
-
-void Object2Test::SetUp() {
-    ObjectTest::SetUp();
-    ASSERT_EQ(q->QueryInterface(IID_IQuorvel2, q2.PutVoid()), S_OK);
-}
-
-void Object2Test::TearDown() {
-    q2.Reset();
-    ObjectTest::TearDown();
-}

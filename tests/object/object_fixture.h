@@ -1,5 +1,5 @@
-// What the object tests share: a fresh object held through IQuorvel, and date arguments built with
-// std::chrono (not with the engine under test).
+// What the object tests share: a fresh object held through IQuorvel (and IQuorvel2), and date arguments
+// built with std::chrono (not with the engine under test).
 #pragma once
 
 #include "object/quorvel.h"
@@ -35,11 +35,17 @@ protected:
     IQuorvel* q = nullptr;
 };
 
-// The same object, also held through IQuorvel2.
+// The same object also held through IQuorvel2, for the members that only it has.
 class Object2Test : public ObjectTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    void SetUp() override {
+        ObjectTest::SetUp();
+        ASSERT_EQ(q->QueryInterface(IID_IQuorvel2, q2.PutVoid()), S_OK);
+    }
+    void TearDown() override {
+        q2.Reset();
+        ObjectTest::TearDown();
+    }
 
     ComRef<IQuorvel2> q2;
 };

@@ -3,7 +3,6 @@
 Each package is installed and removed again; what it registers is compared, as exact sets in both
 registry views, with what regsvr32 writes for DLLs at the same paths. Needs scripts/release.sh first."""
 
-import json
 import os
 import re
 import shutil
@@ -16,8 +15,10 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "scripts" / "release"))
 sys.path.insert(0, str(ROOT / "tests" / "release"))
+sys.path.insert(0, str(ROOT / "tests" / "support"))
 import package  # noqa: E402
 import ice  # noqa: E402
+from earlier_release import earlier_release  # noqa: E402
 from families import FAMILIES, HELP_LINK, folder_paths  # noqa: E402
 from registration import CLSID, LIBID, MACHINE_CLASSES, USER_CLASSES, Prefix, parse_reg, windows_path  # noqa: E402
 from rows import BITS, PER_VIEW  # noqa: E402
@@ -273,24 +274,50 @@ def test_dropped_row(family, references):
     check(not family.prefix.residue(), "dropped row: nothing left")
 
 
-# The last release before this one's line; an upgrade from it is what users of 6.0 do.
-PREVIOUS = "6.0.1.2"
+# The previous release, which users of 6.0 upgrade from, as each Windows tree's upgrade test builds it from
+# history and keeps it.
+EARLIER_TREES = {"x86": "i686", "x64": "x86_64"}
+STRIP = {"x86": "i686-w64-mingw32-strip", "x64": "x86_64-w64-mingw32-strip"}
 
 
-def older_version():
-    """The previous release, or for the previous release itself a lower version of it."""
-    fields = [int(field) for field in VERSION.split(".")]
-    return PREVIOUS if fields[:3] > [int(field) for field in PREVIOUS.split(".")][:3] else \
-        ".".join(map(str, fields[:2] + [0, 1]))
+def earlier_package(family, folder):
+    """The previous release's package of the family, made in `folder` as that release made it: its DLLs with
+    the debug information stripped, its manifests and help file, the rows its DLLs' regsvr32 writes and its
+    package writer, all from the tree of history. Returns the release's version and the package."""
+    releases = {arch: earlier_release(f"mingw-{EARLIER_TREES[arch]}.cmake",
+                                      ROOT / "build" / EARLIER_TREES[arch] / "upgrade" / "earlier")
+                for arch in family.dlls}
+    for arch, release in releases.items():
+        (folder / arch).mkdir(parents=True)
+        subprocess.run([STRIP[arch], "--strip-debug", "-o", folder / arch / "kalvor60.dll", release.dll], check=True)
+        shutil.copy(release.manifest, folder / arch)
+        shutil.copy(release.help_file, folder / arch)
+    earlier = releases[family.dlls[-1]]
+    scripts = earlier.source / "scripts" / "release"
+    captures = folder / "captures.json"
+    subprocess.run([sys.executable, scripts / "registration.py", "--prefix", family.prefix.path, "--arch",
+                    family.prefix.arch, "--scope", "user" if family.base == USER_CLASSES else "machine",
+                    "--out", captures] +
+                   [f"--dll={BITS[arch]}={folder / arch / 'kalvor60.dll'}" for arch in family.dlls], check=True)
+    msi = folder / f"kalvor60-{earlier.version}-{family.name}.msi"
+    subprocess.run([sys.executable, scripts / "package.py", "--family", family.name, "--captures", captures,
+                    "--version", earlier.version, "--help-file", earlier.help_file.name, "--manifest",
+                    earlier.manifest.name, "--out", msi] +
+                   [f"--files={arch}={folder / arch}" for arch in family.dlls], check=True)
+    return earlier.version, msi
+
+
+def library_versions(rows):
+    return sorted({key[len(LIBRARY_KEY):].split("\\")[0] for _, key, _, _ in rows
+                   if key.upper().startswith(LIBRARY_KEY.upper()) and len(key) > len(LIBRARY_KEY)})
 
 
 def check_one_registration(family, what):
     """Exactly one version of the library is registered, and every value that names a DLL names an
     installed DLL of this release."""
     rows = family.prefix.snapshot(family.base)
-    versions = {key[len(LIBRARY_KEY):].split("\\")[0] for _, key, _, _ in rows
-                if key.upper().startswith(LIBRARY_KEY.upper()) and len(key) > len(LIBRARY_KEY)}
-    check(len(versions) == 1, f"{what}: one version of the library is registered", str(sorted(versions)))
+    versions = library_versions(rows)
+    check(len(versions) == 1, f"{what}: one version of the library is registered", str(versions))
     release = {(DIST / arch / "kalvor60.dll").read_bytes() for arch in family.dlls}
     named = {data for _, _, _, data in rows if data and data.lower().endswith("\\kalvor60.dll")}
     stale = [path for path in named if not (drive_path(family.prefix, path).is_file() and
@@ -305,26 +332,28 @@ def drive_path(prefix, path):
 
 
 def test_upgrade(family, references):
-    """The previous release is replaced by this one; this one is not replaced by an older one."""
+    """The previous release is replaced by this one and leaves nothing of its own; this one is not replaced by
+    the previous one."""
     title = FAMILIES[family.name]["title"]
-    older = older_version()
+    what = f"{family.name} upgrade"
     with tempfile.TemporaryDirectory(dir=WORK) as tmp:
-        old = Path(tmp) / f"kalvor60-{older}-{family.name}.msi"
-        package.build(family.name, json.loads((CAPTURES / f"{family.name}.json").read_text()), older,
-                      {arch: DIST / arch for arch in family.dlls}, HELP_FILE, FACTS_OF_BUILD["manifest"], old)
-        check(family.install(msi=old) == 0 and products(family.prefix, title) == [older],
-              f"upgrade: {older} installs", str(products(family.prefix, title)))
-        check(family.install() == 0, f"upgrade: {VERSION} over {older} exits 0")
-        check(products(family.prefix, title) == [VERSION], f"upgrade: one product, {VERSION}",
+        older, old = earlier_package(family, Path(tmp))
+        check(older.startswith("6.0."), f"{what}: the previous release is a 6.0 one ({older})")
+        check(family.install(msi=old) == 0 and products(family.prefix, title) == [older], f"{what}: {older} installs",
+              str(products(family.prefix, title)))
+        versions = library_versions(family.prefix.snapshot(family.base))
+        check(versions == ["1.0"], f"{what}: {older} registers library 1.0", str(versions))
+        check(family.install() == 0, f"{what}: {VERSION} over {older} exits 0")
+        check(products(family.prefix, title) == [VERSION], f"{what}: one product, {VERSION}",
               str(products(family.prefix, title)))
         check_same(family.prefix.snapshot(family.base), references[tuple(family.dlls)],
-                   "upgrade: the registration is that of the new package")
-        check_one_registration(family, "upgrade")
-        check_clients(family, ["x64"])
+                   f"{what}: the registration is that of the new package")
+        check_one_registration(family, what)
+        check_clients(family, family.dlls)
         status = family.install(msi=old)
-        check(status != 0, f"upgrade: installing {older} over {VERSION} is refused (exit code {status}, the "
-              "low byte of Windows Installer's 1603 under Wine)")
-        check(products(family.prefix, title) == [VERSION], f"upgrade: after the refusal, still only {VERSION}",
+        check(status != 0, f"{what}: installing {older} over {VERSION} is refused (exit code {status}, the low byte "
+              "of Windows Installer's 1603 under Wine)")
+        check(products(family.prefix, title) == [VERSION], f"{what}: after the refusal, still only {VERSION}",
               str(products(family.prefix, title)))
     check_removed(family)
 
@@ -451,7 +480,9 @@ def main():
         test_dropped_row(x64, references)
         test_upgrade(x64, references)
         test_x86_refused_on_64_bit(Family("x86", win64, MACHINE_CLASSES))
-        test_lifecycle(user, {archs: user.reference(list(archs)) for archs in (("x86", "x64"), ("x86",), ("x64",))})
+        user_references = {archs: user.reference(list(archs)) for archs in (("x86", "x64"), ("x86",), ("x64",))}
+        test_lifecycle(user, user_references)
+        test_upgrade(user, user_references)
         test_signing(win64)
         test_lifecycle(x86, {("x86",): x86.reference(["x86"])})
     finally:

@@ -3,6 +3,7 @@
 // the test requires "SCRIPT PASSED"; any failed check also makes the script exit 1.
 var checks = 0, failures = 0;
 var InvalidValue = 380, InvalidIndex = 381;
+var DispOverflow = -2147352566;  // DISP_E_OVERFLOW, as JScript numbers an HRESULT
 
 // Wine's JScript throws on typeof of a VT_DATE variant, where Windows answers "date".
 function isDate(v) {
@@ -303,6 +304,37 @@ function eras() {
   expectError("FiscalEraName Form -1 on null", function () { return e.FiscalEraName(-1); }, InvalidValue);
 }
 
+// ISO 8601 week dates: the value's week date, DateFromIsoWeek with its default Monday and Null beyond the
+// range, 380 for a field out of range on a null value, and the dispatch layer's overflow for 70000.
+function isoWeeks() {
+  var w = new ActiveXObject("Mirabo.Kalvor6");
+  w.Value = ole(2026, 12, 25);
+  check("IsoWeek", w.IsoWeek, 52);
+  check("IsoYear", w.IsoYear, 2026);
+  check("IsoWeekday", w.IsoWeekday, 5);
+  check("IsoWeeksInYear", w.IsoWeeksInYear, 53);
+  check("IsoWeekDate", w.IsoWeekDate, "2026-W52-5");
+  w.Value = ole(2008, 12, 29);
+  check("IsoWeekDate of the year after", w.IsoWeekDate, "2009-W01-1");
+  w.Value = ole(100, 1, 1);
+  check("IsoWeekDate of the first day", w.IsoWeekDate, "0099-W53-5");
+  check("DateFromIsoWeek", w.DateFromIsoWeek(2020, 53, 7), date(2021, 1, 3));
+  check("DateFromIsoWeek default Monday", w.DateFromIsoWeek(2009, 1), date(2008, 12, 29));
+  check("DateFromIsoWeek after 9999", w.DateFromIsoWeek(9999, 52, 6), null);
+  w.Value = null;
+  check("IsoWeek on null", w.IsoWeek, -1);
+  check("IsoWeekDate on null", w.IsoWeekDate, "");
+  check("DateFromIsoWeek on a null value", w.DateFromIsoWeek(99, 53, 5), date(100, 1, 1));
+  expectError("DateFromIsoWeek week 53 of 2021", function () { return w.DateFromIsoWeek(2021, 53); }, InvalidValue);
+  expectError("DateFromIsoWeek weekday 8", function () { return w.DateFromIsoWeek(2020, 1, 8); }, InvalidValue);
+  expectError("DateFromIsoWeek year 98", function () { return w.DateFromIsoWeek(98, 52, 1); }, InvalidValue);
+  checks++;
+  var overflow = 0;
+  try { w.DateFromIsoWeek(70000, 1); } catch (e) { overflow = e.number; }
+  if (overflow !== DispOverflow) fail("DateFromIsoWeek(70000, 1) error", overflow, DispOverflow);
+  check("value kept", w.ValueIsNull, true);
+}
+
 // A list for scripts read with VBArray: its dates, ascending; expected holds date(y, m, d) entries.
 function checkList(label, list, expected) {
   var dates = new VBArray(list).toArray();
@@ -357,6 +389,7 @@ methods();
 enumWeekdays();
 defaultMember();
 eras();
+isoWeeks();
 holidays();
 
 if (failures > 0) {

@@ -719,6 +719,62 @@ Sub Eras()
   Check "EraSystem kept", o.EraSystem, qrvSystemEras
 End Sub
 
+' ISO 8601 week dates: the value's week date across year ends and at the range's ends, DateFromIsoWeek with
+' its default Monday and Null beyond the range, and 380 for a field out of range even on a Null value,
+' which DateFromIsoWeek never reads. 70000 fits no short: the dispatch layer answers Overflow.
+Sub IsoWeeks()
+  Dim o, v
+  Set o = CreateObject("Mirabo.Kalvor6")
+  o.Value = At(2026, 12, 25, 18, 0, 0)
+  CheckTyped "IsoWeek", o.IsoWeek, 52, vbInteger
+  CheckTyped "IsoYear", o.IsoYear, 2026, vbInteger
+  CheckTyped "IsoWeekday", o.IsoWeekday, 5, vbInteger
+  CheckTyped "IsoWeeksInYear", o.IsoWeeksInYear, 53, vbInteger
+  CheckTyped "IsoWeekDate", o.IsoWeekDate, "2026-W52-5", vbString
+  o.Value = DateSerial(2005, 1, 1)
+  Check "IsoWeekDate of the year before", o.IsoWeekDate, "2004-W53-6"
+  o.Value = DateSerial(2008, 12, 29)
+  Check "IsoYear of the year after", o.IsoYear, 2009
+  Check "IsoWeek of the year after", o.IsoWeek, 1
+  o.Value = DateSerial(100, 1, 1)
+  Check "IsoWeekDate of the first day", o.IsoWeekDate, "0099-W53-5"
+  o.Value = DateSerial(9999, 12, 31)
+  Check "IsoWeekDate of the last day", o.IsoWeekDate, "9999-W52-5"
+  CheckDate "DateFromIsoWeek", o.DateFromIsoWeek(2020, 53, 7), DateSerial(2021, 1, 3)
+  CheckDate "DateFromIsoWeek default Monday", o.DateFromIsoWeek(2009, 1), DateSerial(2008, 12, 29)
+  CheckDate "DateFromIsoWeek of text", o.DateFromIsoWeek("2004", "53", "6"), DateSerial(2005, 1, 1)
+  Check "DateFromIsoWeek before 0100", o.DateFromIsoWeek(99, 53, 4), Null
+  Check "DateFromIsoWeek after 9999", o.DateFromIsoWeek(9999, 52, 6), Null
+  Check "DateFromIsoWeek kept the value", o.Value, DateSerial(9999, 12, 31)
+  o.Value = Null
+  CheckTyped "IsoWeek on Null", o.IsoWeek, -1, vbInteger
+  Check "IsoYear on Null", o.IsoYear, -1
+  Check "IsoWeekday on Null", o.IsoWeekday, -1
+  Check "IsoWeeksInYear on Null", o.IsoWeeksInYear, -1
+  CheckTyped "IsoWeekDate on Null", o.IsoWeekDate, "", vbString
+  CheckDate "DateFromIsoWeek on a Null value", o.DateFromIsoWeek(99, 53, 5), DateSerial(100, 1, 1)
+
+  On Error Resume Next
+  v = o.DateFromIsoWeek(2020, 0)
+  ExpectErr "DateFromIsoWeek week 0", Err.Number, InvalidValue
+  v = o.DateFromIsoWeek(2021, 53)
+  ExpectErr "DateFromIsoWeek week 53 of a 52-week year", Err.Number, InvalidValue
+  v = o.DateFromIsoWeek(2020, 1, 0)
+  ExpectErr "DateFromIsoWeek weekday 0", Err.Number, InvalidValue
+  v = o.DateFromIsoWeek(2020, 1, 8)
+  ExpectErr "DateFromIsoWeek weekday 8", Err.Number, InvalidValue
+  v = o.DateFromIsoWeek(98, 52)
+  ExpectErr "DateFromIsoWeek year 98", Err.Number, InvalidValue
+  v = o.DateFromIsoWeek(10000, 1)
+  ExpectErr "DateFromIsoWeek year 10000", Err.Number, InvalidValue
+  v = o.DateFromIsoWeek(70000, 1)
+  ExpectErr "DateFromIsoWeek year 70000", Err.Number, 6
+  v = o.DateFromIsoWeek(2020)
+  ExpectErr "DateFromIsoWeek without a week", Err.Number, 450
+  On Error GoTo 0
+  Check "failed calls kept the Null value", o.ValueIsNull, True
+End Sub
+
 ' A list for scripts: an array of VARIANTs from 0, indexed, bounded and walked with For Each, each
 ' element a date; expected is an array of the dates.
 Sub CheckDateList(label, list, expected)
@@ -817,6 +873,7 @@ WeekdaySteps
 Midnight
 Weekdays
 Eras
+IsoWeeks
 Holidays
 
 If failures > 0 Then

@@ -404,10 +404,12 @@ TEST_F(LateBindingTest, DispatchMembers) {
     static const struct {
         const wchar_t* name;
         DISPID dispid;
-    } NameRows[] = {{L"Value", 0},           {L"AboutBox", 34},       {L"Compare", 39},
-                    {L"WeekInfo", 48},       {L"fiscalquarter", 12},  {L"EraSystem", 100},
-                    {L"ERANAME", 101},       {L"FiscalEraName", 102}, {L"HolidayCalendar", 120},
-                    {L"extraholidays", 122}, {L"Weekday", 31},        {L"Weekdays", 129}};
+    } NameRows[] = {{L"Value", 0},           {L"AboutBox", 34},         {L"Compare", 39},
+                    {L"WeekInfo", 48},       {L"fiscalquarter", 12},    {L"EraSystem", 100},
+                    {L"ERANAME", 101},       {L"FiscalEraName", 102},   {L"IsoWeek", 110},
+                    {L"isoyear", 111},       {L"IsoWeekday", 112},      {L"IsoWeeksInYear", 113},
+                    {L"IsoWeekDate", 114},   {L"DateFromIsoWeek", 115}, {L"HolidayCalendar", 120},
+                    {L"extraholidays", 122}, {L"Weekday", 31},          {L"Weekdays", 129}};
     for (const auto& row : NameRows)
         EXPECT_EQ(row.dispid, DispidOf(object.Get(), row.name)) << Narrow(row.name);
 
@@ -495,6 +497,52 @@ TEST_F(LateBindingTest, InvokeRunsTheEraMembers) {
     EXPECT_EQ(exception->scode, InvalidValue);
     ASSERT_EQ(GetProperty(object.Get(), 100, result.Put()), S_OK);
     EXPECT_EQ(V_I4(result.Get()), 1);
+}
+
+// The ISO week members through IDispatch: getters as VT_I2 and VT_BSTR, DateFromIsoWeek with positional
+// arguments (last first), its default Weekday and a named one; 380 for a field out of range on a NULL value,
+// the dispatch layer's overflow for a year no short holds, and a week left out.
+TEST_F(LateBindingTest, InvokeRunsTheIsoWeekMembers) {
+    ComRef<IDispatch> object;
+    Create(object);
+    ASSERT_EQ(PutProperty(object.Get(), DISPID_VALUE, DateArg(46381.5)), S_OK);  // 2026-12-25 12:00
+    Variant result;
+    ASSERT_EQ(GetProperty(object.Get(), 110, result.Put()), S_OK);
+    EXPECT_EQ(V_VT(result.Get()), VT_I2);
+    EXPECT_EQ(V_I2(result.Get()), 52);
+    ASSERT_EQ(GetProperty(object.Get(), 113, result.Put()), S_OK);
+    EXPECT_EQ(V_I2(result.Get()), 53);
+    ASSERT_EQ(GetProperty(object.Get(), 114, result.Put()), S_OK);
+    ASSERT_EQ(V_VT(result.Get()), VT_BSTR);
+    EXPECT_STREQ(V_BSTR(result.Get()), L"2026-W52-5");
+
+    const auto call = [&](std::vector<VARIANT> reversed, std::vector<DISPID> names, ExcepInfo* exception,
+                          UINT* argumentError) {
+        DISPPARAMS params{reversed.data(), names.empty() ? nullptr : names.data(), static_cast<UINT>(reversed.size()),
+                          static_cast<UINT>(names.size())};
+        return object->Invoke(115, IID_NULL, 0, DISPATCH_METHOD, &params, result.Put(),
+                              exception ? exception->Put() : nullptr, argumentError);
+    };
+    ASSERT_EQ(call({I2Arg(1), I2Arg(2009)}, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(V_VT(result.Get()), VT_DATE);
+    EXPECT_EQ(V_DATE(result.Get()), 39811.0);  // 2008-12-29, a Monday
+    ASSERT_EQ(call({I4Arg(7), I2Arg(53), I2Arg(2020)}, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(V_DATE(result.Get()), 44199.0);  // 2021-01-03
+    // Weekday by name (its position, 2), the year and week by position.
+    ASSERT_EQ(call({I2Arg(6), I2Arg(53), I2Arg(2004)}, {2}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(V_DATE(result.Get()), 38353.0);  // 2005-01-01
+    ASSERT_EQ(call({I2Arg(6), I2Arg(52), I2Arg(9999)}, {}, nullptr, nullptr), S_OK);
+    EXPECT_EQ(V_VT(result.Get()), VT_NULL);
+
+    ASSERT_EQ(PutProperty(object.Get(), DISPID_VALUE, NullArg()), S_OK);
+    ExcepInfo exception;
+    EXPECT_EQ(call({I2Arg(53), I2Arg(2021)}, {}, &exception, nullptr), DISP_E_EXCEPTION);
+    EXPECT_EQ(exception->scode, InvalidValue);
+    EXPECT_EQ(call({I2Arg(1), I4Arg(70000)}, {}, &exception, nullptr), DISP_E_OVERFLOW);
+    // Too few arguments: the type information counts them before it looks for any.
+    EXPECT_EQ(call({I2Arg(2020)}, {}, &exception, nullptr), DISP_E_BADPARAMCOUNT);
+    ASSERT_EQ(GetProperty(object.Get(), DISPID_VALUE, result.Put()), S_OK);
+    EXPECT_EQ(V_VT(result.Get()), VT_NULL);
 }
 
 // Single names, named arguments and names of no member: the object answers every one as the description does,

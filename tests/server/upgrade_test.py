@@ -6,17 +6,18 @@ key names the new DLL; unregistering then leaves nothing of either version.
 
 TOOLCHAIN names the toolchain file whose namesake in the earlier tree builds it.
 
-The 6.0 DLL is built once from the last commit before the version became 6.1, in WORK/earlier."""
+The 6.0 DLL is built once from the last commit before the version became 6.1, in WORK/earlier
+(tests/support/earlier_release.py), where the release tests find it too."""
 
-import re
 import shutil
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "scripts" / "release"))
+sys.path.insert(0, str(ROOT / "tests" / "support"))
+from earlier_release import earlier_release  # noqa: E402
 from registration import LIBID, IIDS, MACHINE_CLASSES, Prefix  # noqa: E402
 
 CLIENT = """Set o = CreateObject("Mirabo.Kalvor6")
@@ -31,34 +32,6 @@ results = {"passed": 0, "failed": 0}
 def check(ok, what, detail=""):
     results["passed" if ok else "failed"] += 1
     print(f"ok - {what}" if ok else f"FAIL - {what}" + (f"\n    {detail}" if detail else ""))
-
-
-def git(*args):
-    return subprocess.run(["git", "-C", str(ROOT)] + list(args), capture_output=True, text=True,
-                          check=True).stdout.strip()
-
-
-def earlier_dll(toolchain, work):
-    """The 6.0 DLL built from history: the parent of the commit that made the project version 6.1."""
-    introduced = git("log", "--format=%H", "-G", r"project\(kalvor60 VERSION 6\.1\.", "--", "CMakeLists.txt")
-    commit = git("rev-parse", introduced.splitlines()[-1] + "^")
-    source, build = work / "source", work / "build"
-    dll = build / "server" / "kalvor60.dll"
-    stamp = work / "commit"
-    if not (dll.is_file() and stamp.is_file() and stamp.read_text() == commit):
-        shutil.rmtree(work, ignore_errors=True)
-        source.mkdir(parents=True)
-        archive = subprocess.run(["git", "-C", str(ROOT), "archive", commit], capture_output=True, check=True)
-        subprocess.run(["tar", "-x", "-C", str(source)], input=archive.stdout, check=True)
-        # The earlier tree's own toolchain file of the same name.
-        toolchain = source / "cmake" / Path(toolchain).name
-        subprocess.run(["cmake", "-S", str(source), "-B", str(build), f"-DCMAKE_TOOLCHAIN_FILE={toolchain}"],
-                       check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", str(build), "--target", "kalvor60", "-j4"], check=True,
-                       stdout=subprocess.DEVNULL)
-        stamp.write_text(commit)
-    version = re.search(r"project\(kalvor60 VERSION ([0-9.]+)", (source / "CMakeLists.txt").read_text()).group(1)
-    return dll, version
 
 
 class Upgrade:
@@ -128,7 +101,8 @@ class Upgrade:
 
 def main():
     arch, toolchain, current, work = sys.argv[1], sys.argv[2], Path(sys.argv[3]), Path(sys.argv[4])
-    earlier, earlier_version = earlier_dll(toolchain, work / "earlier")
+    built = earlier_release(toolchain, work / "earlier")
+    earlier, earlier_version = built.dll, built.version
     check(earlier_version.startswith("6.0."), f"the earlier DLL is version 6.0 ({earlier_version})")
     prefix = Prefix(work / "prefix", arch)
     shutil.rmtree(prefix.path, ignore_errors=True)
