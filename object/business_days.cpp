@@ -50,7 +50,7 @@ HRESULT CQuorvel::put_Weekend(LONG newVal) {
     return S_OK;
 }
 
-HRESULT CQuorvel::IsHoliday(VARIANT Date, VARIANT_BOOL* pVal) {
+HRESULT CQuorvel::TestDay(VARIANT Date, bool (*test)(const BusinessCalendar&, DayNumber), VARIANT_BOOL* pVal) const {
     if (!pVal) {
         return E_POINTER;
     }
@@ -59,9 +59,11 @@ HRESULT CQuorvel::IsHoliday(VARIANT Date, VARIANT_BOOL* pVal) {
     if (const HRESULT opened = OpenDateArguments({{Date, date}}, true, DateRange::ValidDaysOnly); opened != S_OK) {
         return Answered(opened);
     }
-    *pVal = IsHolidayIn(CalendarInForce(), date.Day()) ? VARIANT_TRUE : VARIANT_FALSE;
+    *pVal = test(CalendarInForce(), date.Day()) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
+
+HRESULT CQuorvel::IsHoliday(VARIANT Date, VARIANT_BOOL* pVal) { return TestDay(Date, IsHolidayIn, pVal); }
 
 HRESULT CQuorvel::HolidayName(VARIANT Date, qrvHolidayNameConst Language, BSTR* pVal) {
     if (!pVal) {
@@ -81,18 +83,7 @@ HRESULT CQuorvel::HolidayName(VARIANT Date, qrvHolidayNameConst Language, BSTR* 
     return *pVal ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT CQuorvel::IsBusinessDay(VARIANT Date, VARIANT_BOOL* pVal) {
-    if (!pVal) {
-        return E_POINTER;
-    }
-    *pVal = VARIANT_FALSE;
-    DateValue date;
-    if (const HRESULT opened = OpenDateArguments({{Date, date}}, true, DateRange::ValidDaysOnly); opened != S_OK) {
-        return Answered(opened);
-    }
-    *pVal = IsBusinessDayIn(CalendarInForce(), date.Day()) ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
-}
+HRESULT CQuorvel::IsBusinessDay(VARIANT Date, VARIANT_BOOL* pVal) { return TestDay(Date, IsBusinessDayIn, pVal); }
 
 HRESULT CQuorvel::AddBusinessDays(VARIANT Date, LONG Days, VARIANT* pDate) {
     if (!pDate) {

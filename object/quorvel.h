@@ -199,6 +199,9 @@ private:
     HRESULT StepToWeekday(const VARIANT& argument, qrvWeekdayConst weekday, VARIANT* pDate, bool forward) const;
     kalvor::EraTable ErasInForce() const;
     kalvor::BusinessCalendar CalendarInForce() const;
+    // IsHoliday and IsBusinessDay: a date argument judged by test under the calendar in force.
+    HRESULT TestDay(VARIANT Date, bool (*test)(const kalvor::BusinessCalendar&, kalvor::DayNumber),
+                    VARIANT_BOOL* pVal) const;
     // The era of the value's fiscal date in the table in force; {-1, -1} for a NULL value, and for a
     // value outside 0100..9999 unless anyDay.
     kalvor::EraPosition EraOfValue(int16_t fm, bool anyDay) const;
