@@ -6,7 +6,7 @@
 using namespace kalvor;
 
 int16_t CQuorvel::PeriodOfValue(PeriodKind kind, int16_t fm) const {
-    return IsNull() ? int16_t{-1} : PeriodOfDay(Value.Day(), kind, fm);
+    return IsNull() ? int16_t{-1} : PeriodOfDay(value_.Day(), kind, fm);
 }
 
 HRESULT CQuorvel::get_Year(short* pVal) { return StoreWidened(PeriodOfValue(PeriodKind::Year, 1), pVal); }
@@ -17,14 +17,14 @@ HRESULT CQuorvel::get_Quarter(qrvQuarterConst* pVal) {
 }
 
 HRESULT CQuorvel::get_FiscalYear(short* pVal) {
-    return StoreWidened(PeriodOfValue(PeriodKind::Year, FirstMonth), pVal);
+    return StoreWidened(PeriodOfValue(PeriodKind::Year, firstMonth_), pVal);
 }
 HRESULT CQuorvel::get_FiscalMonth(qrvMonthConst* pVal) {
-    return StoreWidened(PeriodOfValue(PeriodKind::Month, FirstMonth), pVal);
+    return StoreWidened(PeriodOfValue(PeriodKind::Month, firstMonth_), pVal);
 }
 HRESULT CQuorvel::get_FiscalHalf(qrvHalfConst* pVal) {
-    return StoreWidened(PeriodOfValue(PeriodKind::Half, FirstMonth), pVal);
+    return StoreWidened(PeriodOfValue(PeriodKind::Half, firstMonth_), pVal);
 }
 HRESULT CQuorvel::get_FiscalQuarter(qrvQuarterConst* pVal) {
-    return StoreWidened(PeriodOfValue(PeriodKind::Quarter, FirstMonth), pVal);
+    return StoreWidened(PeriodOfValue(PeriodKind::Quarter, firstMonth_), pVal);
 }

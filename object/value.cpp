@@ -54,7 +54,7 @@ HRESULT CQuorvel::CoerceDateArgument(const VARIANT& argument, DateValue& date) c
         return S_OK;
     }
     if (V_VT(&given) == VT_ERROR) {
-        date = Value;
+        date = value_;
         return S_OK;
     }
     VARIANT t;
@@ -65,28 +65,28 @@ HRESULT CQuorvel::CoerceDateArgument(const VARIANT& argument, DateValue& date) c
     return AcceptDate(given, V_DATE(&t), date);
 }
 
-HRESULT CQuorvel::OpenDateArguments(std::initializer_list<DateArgument> arguments, bool numbersValid,
-                                    DateRange range) const {
+CQuorvel::Opening CQuorvel::OpenDateArguments(std::initializer_list<DateArgument> arguments, bool numbersValid,
+                                              DateRange range) const {
     for (const DateArgument& each : arguments) {
         if (const HRESULT hr = CoerceDateArgument(each.argument, each.date); hr != S_OK) {
-            return hr;
+            return Opening::Refused(hr);
         }
         if (range == DateRange::ValidDaysOnly && !each.date.IsNull() && !IsValidSerial(each.date.Serial())) {
             if (V_VT(&ThroughReference(each.argument)) != VT_ERROR) {
-                return QRV_E_INVALIDVALUE;
+                return Opening::Refused(QRV_E_INVALIDVALUE);
             }
             each.date = DateValue();
         }
     }
     if (!numbersValid) {
-        return QRV_E_INVALIDVALUE;
+        return Opening::Refused(QRV_E_INVALIDVALUE);
     }
     for (const DateArgument& each : arguments) {
         if (each.date.IsNull()) {
-            return S_FALSE;
+            return Opening::NullDate();
         }
     }
-    return S_OK;
+    return Opening::Proceed();
 }
 
 void CQuorvel::DateVariantFromDay(VARIANT& v, DayNumber day) {
@@ -98,14 +98,14 @@ HRESULT CQuorvel::get_Value(VARIANT* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
-    *pVal = Value.Variant();
+    *pVal = value_.Variant();
     return S_OK;
 }
 
 HRESULT CQuorvel::put_Value(VARIANT newVal) {
     const VARIANT& given = ThroughReference(newVal);
     if (V_VT(&given) == VT_NULL) {
-        Value = DateValue();
+        value_ = DateValue();
         return S_OK;
     }
     VARIANT t;
@@ -125,16 +125,16 @@ HRESULT CQuorvel::put_Value(VARIANT newVal) {
     if (V_VT(&t) != VT_DATE) {
         return QRV_E_INVALIDVALUE;
     }
-    return AcceptDate(given, V_DATE(&t), Value);
+    return AcceptDate(given, V_DATE(&t), value_);
 }
 
 HRESULT CQuorvel::get_DateSerial(VARIANT* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
-    *pVal = Value.Variant();
-    if (!Value.IsNull()) {
-        DateVariantFromDay(*pVal, Value.Day());
+    *pVal = value_.Variant();
+    if (!value_.IsNull()) {
+        DateVariantFromDay(*pVal, value_.Day());
     }
     return S_OK;
 }
@@ -153,8 +153,8 @@ HRESULT CQuorvel::put_DateSerial(VARIANT newVal) {
     if (date.IsNull()) {
         return PutNullThroughValue();
     }
-    const ClockSeconds seconds = Value.Seconds();
-    Value = DateValue::FromDayAndSeconds(date.Day(), seconds == NullSeconds ? 0 : seconds);
+    const ClockSeconds seconds = value_.Seconds();
+    value_ = DateValue::FromDayAndSeconds(date.Day(), seconds == NullSeconds ? 0 : seconds);
     return S_OK;
 }
 
@@ -162,9 +162,9 @@ HRESULT CQuorvel::get_TimeSerial(VARIANT* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
-    *pVal = Value.Variant();
-    if (!Value.IsNull()) {
-        V_DATE(pVal) = SerialFromSeconds(Value.Seconds());
+    *pVal = value_.Variant();
+    if (!value_.IsNull()) {
+        V_DATE(pVal) = SerialFromSeconds(value_.Seconds());
     }
     return S_OK;
 }
@@ -177,8 +177,8 @@ HRESULT CQuorvel::put_TimeSerial(VARIANT newVal) {
     if (time.IsNull()) {
         return PutNullThroughValue();
     }
-    const DayNumber day = Value.Day();
-    Value = DateValue::FromDayAndSeconds(day == NullDay ? DayFromSerial(0.0) : day, time.Seconds());
+    const DayNumber day = value_.Day();
+    value_ = DateValue::FromDayAndSeconds(day == NullDay ? DayFromSerial(0.0) : day, time.Seconds());
     return S_OK;
 }
 
@@ -186,7 +186,7 @@ HRESULT CQuorvel::get_ValueIsNull(VARIANT_BOOL* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
-    *pVal = Value.IsNull() ? VARIANT_TRUE : VARIANT_FALSE;
+    *pVal = value_.IsNull() ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -206,13 +206,13 @@ HRESULT PutSetting(int16_t& field, Enum newVal, int32_t low, int32_t high) {
 
 }  // namespace
 
-HRESULT CQuorvel::get_FirstMonth(qrvMonthConst* pVal) { return StoreWidened(FirstMonth, pVal); }
-HRESULT CQuorvel::put_FirstMonth(qrvMonthConst newVal) { return PutSetting(FirstMonth, newVal, 1, 12); }
-HRESULT CQuorvel::get_StartOfWeek(qrvWeekdayConst* pVal) { return StoreWidened(StartOfWeek, pVal); }
-HRESULT CQuorvel::put_StartOfWeek(qrvWeekdayConst newVal) { return PutSetting(StartOfWeek, newVal, 1, 7); }
-HRESULT CQuorvel::get_WeekPattern(qrvWeekPatternConst* pVal) { return StoreWidened(WeekPattern, pVal); }
-HRESULT CQuorvel::put_WeekPattern(qrvWeekPatternConst newVal) { return PutSetting(WeekPattern, newVal, 0, 1); }
-HRESULT CQuorvel::get_Hour12Mode(qrvHour12ModeConst* pVal) { return StoreWidened(Hour12Mode, pVal); }
-HRESULT CQuorvel::put_Hour12Mode(qrvHour12ModeConst newVal) { return PutSetting(Hour12Mode, newVal, 0, 1); }
-HRESULT CQuorvel::get_MidnightMode(qrvMidnightModeConst* pVal) { return StoreWidened(MidnightMode, pVal); }
-HRESULT CQuorvel::put_MidnightMode(qrvMidnightModeConst newVal) { return PutSetting(MidnightMode, newVal, 0, 1); }
+HRESULT CQuorvel::get_FirstMonth(qrvMonthConst* pVal) { return StoreWidened(firstMonth_, pVal); }
+HRESULT CQuorvel::put_FirstMonth(qrvMonthConst newVal) { return PutSetting(firstMonth_, newVal, 1, 12); }
+HRESULT CQuorvel::get_StartOfWeek(qrvWeekdayConst* pVal) { return StoreWidened(startOfWeek_, pVal); }
+HRESULT CQuorvel::put_StartOfWeek(qrvWeekdayConst newVal) { return PutSetting(startOfWeek_, newVal, 1, 7); }
+HRESULT CQuorvel::get_WeekPattern(qrvWeekPatternConst* pVal) { return StoreWidened(weekPattern_, pVal); }
+HRESULT CQuorvel::put_WeekPattern(qrvWeekPatternConst newVal) { return PutSetting(weekPattern_, newVal, 0, 1); }
+HRESULT CQuorvel::get_Hour12Mode(qrvHour12ModeConst* pVal) { return StoreWidened(hour12Mode_, pVal); }
+HRESULT CQuorvel::put_Hour12Mode(qrvHour12ModeConst newVal) { return PutSetting(hour12Mode_, newVal, 0, 1); }
+HRESULT CQuorvel::get_MidnightMode(qrvMidnightModeConst* pVal) { return StoreWidened(midnightMode_, pVal); }
+HRESULT CQuorvel::put_MidnightMode(qrvMidnightModeConst newVal) { return PutSetting(midnightMode_, newVal, 0, 1); }
