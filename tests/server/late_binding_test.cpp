@@ -342,7 +342,7 @@ protected:
         ComRef<ITypeLib> library;
         const HRESULT hr =
             LoadRegTypeLib(LIBID_Quorvel6Lib, KALVOR_TYPELIB_MAJOR, KALVOR_TYPELIB_MINOR, 0, library.Put());
-        return FAILED(hr) ? hr : library->GetTypeInfoOfGuid(IID_IQuorvel, info.Put());
+        return FAILED(hr) ? hr : library->GetTypeInfoOfGuid(IID_IQuorvel3, info.Put());
     }
 
     ComRef<IClassFactory> factory_;
@@ -398,18 +398,18 @@ TEST_F(LateBindingTest, DispatchMembers) {
     EXPECT_EQ(first.Get(), fifth.Get());
     TYPEATTR* attr = nullptr;
     ASSERT_EQ(first->GetTypeAttr(&attr), S_OK);
-    EXPECT_TRUE(IsEqualGUID(IID_IQuorvel2, attr->guid));
+    EXPECT_TRUE(IsEqualGUID(IID_IQuorvel3, attr->guid));
     first->ReleaseTypeAttr(attr);
 
     static const struct {
         const wchar_t* name;
         DISPID dispid;
-    } NameRows[] = {{L"Value", 0},           {L"AboutBox", 34},         {L"Compare", 39},
-                    {L"WeekInfo", 48},       {L"fiscalquarter", 12},    {L"EraSystem", 100},
-                    {L"ERANAME", 101},       {L"FiscalEraName", 102},   {L"IsoWeek", 110},
-                    {L"isoyear", 111},       {L"IsoWeekday", 112},      {L"IsoWeeksInYear", 113},
-                    {L"IsoWeekDate", 114},   {L"DateFromIsoWeek", 115}, {L"HolidayCalendar", 120},
-                    {L"extraholidays", 122}, {L"Weekday", 31},          {L"Weekdays", 129}};
+    } NameRows[] = {
+        {L"Value", 0},          {L"AboutBox", 34},         {L"Compare", 39},          {L"WeekInfo", 48},
+        {L"fiscalquarter", 12}, {L"EraSystem", 100},       {L"ERANAME", 101},         {L"FiscalEraName", 102},
+        {L"IsoWeek", 110},      {L"isoyear", 111},         {L"IsoWeekday", 112},      {L"IsoWeeksInYear", 113},
+        {L"IsoWeekDate", 114},  {L"DateFromIsoWeek", 115}, {L"HolidayCalendar", 120}, {L"extraholidays", 122},
+        {L"Weekday", 31},       {L"Weekdays", 129},        {L"FormatDate", 130},      {L"parsedate", 131}};
     for (const auto& row : NameRows)
         EXPECT_EQ(row.dispid, DispidOf(object.Get(), row.name)) << Narrow(row.name);
 
@@ -543,6 +543,65 @@ TEST_F(LateBindingTest, InvokeRunsTheIsoWeekMembers) {
     EXPECT_EQ(call({I2Arg(2020)}, {}, &exception, nullptr), DISP_E_BADPARAMCOUNT);
     ASSERT_EQ(GetProperty(object.Get(), DISPID_VALUE, result.Put()), S_OK);
     EXPECT_EQ(V_VT(result.Get()), VT_NULL);
+}
+
+// The text members through IDispatch, positional (last first) and named: FormatDate of a date and of the
+// value (Date left out), its pattern refused before a NULL value is looked at; ParseDate with its default
+// Mode and a named one, a text by reference, and 380 for a Mode out of range. FormatDate uses the current
+// eras under the default EraSystem.
+TEST_F(LateBindingTest, InvokeRunsTheTextMembers) {
+    ComRef<IDispatch> object;
+    Create(object);
+    const DATE afternoon = 46381.0 + (13 * 3600 + 5 * 60 + 9) / 86400.0;  // 2026-12-25 13:05:09
+    ASSERT_EQ(PutProperty(object.Get(), DISPID_VALUE, DateArg(afternoon)), S_OK);
+    Variant result;
+    const auto call = [&](DISPID member, std::vector<VARIANT> reversed, std::vector<DISPID> names,
+                          ExcepInfo* exception = nullptr) {
+        DISPPARAMS params{reversed.data(), names.empty() ? nullptr : names.data(), static_cast<UINT>(reversed.size()),
+                          static_cast<UINT>(names.size())};
+        return object->Invoke(member, IID_NULL, 0, DISPATCH_METHOD, &params, result.Put(),
+                              exception ? exception->Put() : nullptr, nullptr);
+    };
+    const auto text = [&] { return V_VT(result.Get()) == VT_BSTR ? std::wstring(V_BSTR(result.Get())) : L"?"; };
+
+    TextArg clock(L"yyyy/mm/dd hh:mm:ss AM/PM");
+    ASSERT_EQ(call(130, {clock.v, DateArg(afternoon - 1)}, {}), S_OK);
+    EXPECT_EQ(text(), L"2026/12/24 01:05:09 PM");
+    TextArg era(L"ggge年m月d日");
+    ASSERT_EQ(call(130, {era.v}, {1}), S_OK);
+    EXPECT_EQ(text(), L"令和8年12月25日");
+    TextArg named(L"gee.mm.dd");
+    ASSERT_EQ(call(130, {named.v, DateArg(43586.0)}, {1, 0}), S_OK);  // 2019-05-01
+    EXPECT_EQ(text(), L"R01.05.01");
+
+    ASSERT_EQ(PutProperty(object.Get(), DISPID_VALUE, NullArg()), S_OK);
+    ASSERT_EQ(call(130, {era.v}, {1}), S_OK);
+    EXPECT_EQ(text(), L"");
+    TextArg lone(L"d days");
+    ExcepInfo exception;
+    EXPECT_EQ(call(130, {lone.v}, {1}, &exception), DISP_E_EXCEPTION);
+    EXPECT_EQ(exception->scode, InvalidValue);
+
+    TextArg typed(L"R8.12.25");
+    ASSERT_EQ(call(131, {typed.v}, {}), S_OK);
+    ASSERT_EQ(V_VT(result.Get()), VT_DATE);
+    EXPECT_EQ(V_DATE(result.Get()), 46381.0);
+    TextArg afterItsEnd(L"H31.5.1");
+    ASSERT_EQ(call(131, {I4Arg(0), afterItsEnd.v}, {}), S_OK);
+    ASSERT_EQ(V_VT(result.Get()), VT_DATE);
+    EXPECT_EQ(V_DATE(result.Get()), 43586.0);  // 2019-05-01
+    ASSERT_EQ(call(131, {I4Arg(1), afterItsEnd.v}, {1, 0}), S_OK);
+    EXPECT_EQ(V_VT(result.Get()), VT_NULL);
+    ASSERT_EQ(call(131, {afterItsEnd.v, I2Arg(1)}, {0, 1}), S_OK);
+    EXPECT_EQ(V_VT(result.Get()), VT_NULL);
+    VARIANT variable = typed.v;
+    ASSERT_EQ(call(131, {RefArg(&variable)}, {}), S_OK);
+    ASSERT_EQ(V_VT(result.Get()), VT_DATE);
+    EXPECT_EQ(V_DATE(result.Get()), 46381.0);
+    ASSERT_EQ(call(131, {NullArg()}, {}), S_OK);
+    EXPECT_EQ(V_VT(result.Get()), VT_NULL);
+    EXPECT_EQ(call(131, {I4Arg(2), typed.v}, {}, &exception), DISP_E_EXCEPTION);
+    EXPECT_EQ(exception->scode, InvalidValue);
 }
 
 // Single names, named arguments and names of no member: the object answers every one as the description does,
