@@ -1,6 +1,7 @@
 """Registration of this DLL over an earlier release's DLL of this repository's history (6.0 or 6.1), as
-regsvr32 runs it, in a fresh Wine prefix of the build tree's architecture: afterwards exactly one library
-version is registered and every key names the new DLL; unregistering then leaves nothing of either version.
+regsvr32 runs it, machine-wide and per user, in a fresh Wine prefix of the build tree's architecture:
+afterwards exactly one library version is registered in that hive, nothing in the other, and every key
+names the new DLL; unregistering then leaves nothing of either version.
 
   upgrade_test.py ARCH TOOLCHAIN DLL WORK RELEASE
 
@@ -19,7 +20,7 @@ ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "scripts" / "release"))
 sys.path.insert(0, str(ROOT / "tests" / "support"))
 from earlier_release import earlier_release  # noqa: E402
-from registration import LIBID, IIDS, MACHINE_CLASSES, Prefix  # noqa: E402
+from registration import LIBID, IIDS, MACHINE_CLASSES, USER_CLASSES, Prefix  # noqa: E402
 
 # The library that each release registered, and this one's.
 LIBRARIES = {"6.0": "1.0", "6.1": "1.1"}
@@ -46,6 +47,14 @@ class Upgrade:
         self.prefix = prefix
         self.bits = bits
         self.folder = prefix.path / "drive_c" / "kalvor"
+        self.user = False
+
+    @property
+    def hive(self):
+        return USER_CLASSES if self.user else MACHINE_CLASSES
+
+    def regsvr32(self, dll, *switches):
+        return self.prefix.regsvr32(dll, self.bits, *switches, *(("/n", "/i:user") if self.user else ()))
 
     def place(self, dll, name):
         target = self.folder / name / "kalvor60.dll"
@@ -53,8 +62,8 @@ class Upgrade:
         shutil.copy(dll, target)
         return target
 
-    def rows(self):
-        return {(key, name, data) for view, key, name, data in self.prefix.snapshot(MACHINE_CLASSES)
+    def rows(self, hive=None):
+        return {(key, name, data) for view, key, name, data in self.prefix.snapshot(hive or self.hive)
                 if view == self.bits}
 
     def library_versions(self):
@@ -79,19 +88,21 @@ class Upgrade:
             return self.prefix.run(cscript, "//nologo", self.prefix.windows(script), bits=self.bits)[1]
 
     def run(self, release, earlier, earlier_version, current, scenario):
-        """scenario: "same path" (the file replaced), "new path", or "moved" (the earlier file is gone)."""
+        """scenario: "same path" (the file replaced), "new path", "moved" (the earlier file is gone), or "per
+        user" (the file replaced, both registered for the user alone)."""
+        self.user = scenario == "per user"
         old = self.place(earlier, "old")
         library = LIBRARIES[release]
-        check(self.prefix.regsvr32(old, self.bits) == 0, f"{scenario}: {release} ({earlier_version}) registers")
+        check(self.regsvr32(old) == 0, f"{scenario}: {release} ({earlier_version}) registers")
         check(self.library_versions() == [library], f"{scenario}: {release} registered library {library}",
               str(self.library_versions()))
-        if scenario == "same path":
+        if scenario in ("same path", "per user"):
             new = self.place(current, "old")
         else:
             new = self.place(current, "new")
         if scenario == "moved":
             old.unlink()
-        check(self.prefix.regsvr32(new, self.bits) == 0, f"{scenario}: {CURRENT} registers over it")
+        check(self.regsvr32(new) == 0, f"{scenario}: {CURRENT} registers over it")
         check(self.library_versions() == [CURRENT_LIBRARY], f"{scenario}: one library version, {CURRENT_LIBRARY}",
               str(self.library_versions()))
         check(not self.keys_naming(new), f"{scenario}: every key names the {CURRENT} DLL",
@@ -100,10 +111,15 @@ class Upgrade:
         for iid in IIDS:
             key = f"Interface\\{{{iid}}}\\TypeLib"
             check((key, "Version", CURRENT_LIBRARY) in rows, f"{scenario}: {key} names library {CURRENT_LIBRARY}")
-        output = self.client()
-        check(f"Version {CURRENT}.0.0, Reiwa 1, 2019/05/01" in output,
-              f"{scenario}: a script client gets {CURRENT}'s object", output)
-        check(self.prefix.regsvr32(new, self.bits, "/u") == 0, f"{scenario}: {CURRENT} unregisters")
+        if self.user:
+            other = self.rows(MACHINE_CLASSES)
+            check(not other, f"{scenario}: nothing under {MACHINE_CLASSES}", str(sorted(other)[:3]))
+        else:
+            # Wine cannot create a class registered for the user alone, so only the machine's is called.
+            output = self.client()
+            check(f"Version {CURRENT}.0.0, Reiwa 1, 2019/05/01" in output,
+                  f"{scenario}: a script client gets {CURRENT}'s object", output)
+        check(self.regsvr32(new, "/u") == 0, f"{scenario}: {CURRENT} unregisters")
         residue = self.prefix.residue()
         check(not residue, f"{scenario}: nothing of either version is left", str(residue[:3]))
         shutil.rmtree(self.folder)
@@ -121,7 +137,7 @@ def main():
         upgrade = Upgrade(prefix, 64 if arch == "win64" else 32)
         prefix.run("reg", "query", "HKEY_CLASSES_ROOT\\CLSID")  # boots the prefix
         check(not prefix.residue(), "a fresh prefix knows nothing of the server")
-        for scenario in ("same path", "new path", "moved"):
+        for scenario in ("same path", "new path", "moved", "per user"):
             upgrade.run(release, earlier, earlier_version, current, scenario)
     finally:
         prefix.wait()
