@@ -130,6 +130,14 @@ void SettleMinutes(Pattern& pattern) {
 constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// 5 for AM/PM, 3 for A/P at the start of text, in any case; else 0.
+size_t LatinHalfDayLength(std::u16string_view text) {
+    if (text.empty() || AsciiLower(text[0]) != u'a') {
+        return 0;
+    }
+    return StartsWithIgnoringCase(text, u"am/pm") ? 5 : StartsWithIgnoringCase(text, u"a/p") ? 3 : 0;
+}
+
 bool ReadPattern(std::u16string_view text, Pattern& pattern) {
     if (text.size() > MaxPatternUnits) {
         return false;
@@ -162,13 +170,13 @@ bool ReadPattern(std::u16string_view text, Pattern& pattern) {
             }
             item.kind = ItemKind::Switch;
             i = close + 1;
-        } else if (StartsWithIgnoringCase(rest, u"am/pm") || StartsWithIgnoringCase(rest, u"a/p")) {
+        } else if (const size_t marker = LatinHalfDayLength(rest); marker > 0) {
             item.kind = ItemKind::LatinHalfDay;
             item.letter = c;
-            item.length = StartsWithIgnoringCase(rest, u"am/pm") ? 5 : 3;
+            item.length = static_cast<uint16_t>(marker);
             pattern.latinHalfDay = true;
-            i += item.length;
-        } else if (rest.starts_with(u"午前/午後")) {
+            i += marker;
+        } else if (c == u'午' && rest.starts_with(u"午前/午後")) {
             item.kind = ItemKind::KanjiHalfDay;
             pattern.kanjiHalfDay = true;
             i += 5;
@@ -471,6 +479,11 @@ size_t Fold(char16_t c, char16_t* out) {
     if (c >= 0xFF01 && c <= 0xFF5E) {
         c = static_cast<char16_t>(c - 0xFEE0);
     }
+    if (c < 0x80) {
+        out[0] = AsciiLower(c);
+        return 1;
+    }
+    const char16_t* square = nullptr;
     switch (c) {
         case 0x3000:
         case 0x00A0: c = u' '; break;
@@ -480,20 +493,19 @@ size_t Fold(char16_t c, char16_t* out) {
         case 0x2212:
         case 0x2010:
         case 0x2011: c = u'-'; break;
+        case 0x337E: square = u"明治"; break;
+        case 0x337D: square = u"大正"; break;
+        case 0x337C: square = u"昭和"; break;
+        case 0x337B: square = u"平成"; break;
+        case 0x32FF: square = u"令和"; break;
         default: break;
     }
-    static constexpr struct {
-        char16_t square;
-        std::u16string_view name;
-    } squares[] = {{0x337E, u"明治"}, {0x337D, u"大正"}, {0x337C, u"昭和"}, {0x337B, u"平成"}, {0x32FF, u"令和"}};
-    for (const auto& square : squares) {
-        if (c == square.square) {
-            out[0] = square.name[0];
-            out[1] = square.name[1];
-            return 2;
-        }
+    if (square) {
+        out[0] = square[0];
+        out[1] = square[1];
+        return 2;
     }
-    out[0] = AsciiLower(c);
+    out[0] = c;
     return 1;
 }
 
@@ -644,6 +656,21 @@ private:
     size_t pos_ = 0;
 };
 
+// The length of name folded when the folded text begins with it, else 0. Folded unit by unit, so that
+// a name that differs is left at its first unit.
+size_t FoldedPrefixLength(std::u16string_view text, std::u16string_view name) {
+    size_t length = 0;
+    for (const char16_t c : name) {
+        char16_t folded[2];
+        const size_t n = Fold(c, folded);
+        if (text.size() < length + n || text[length] != folded[0] || (n == 2 && text[length + 1] != folded[1])) {
+            return 0;
+        }
+        length += n;
+    }
+    return length;
+}
+
 // The era whose name (any form, the longest that begins text) begins text: its index and the name's
 // length; index -1 when no name matches, or when the longest matching name belongs to two eras.
 struct EraName {
@@ -654,21 +681,16 @@ struct EraName {
 EraName MatchEraName(std::u16string_view text, EraTable eras) {
     EraName best{-1, 0};
     bool ambiguous = false;
-    FoldedText name;
     for (size_t i = 0; i < eras.eras.size(); ++i) {
         for (const std::u16string_view form : eras.eras[i].names) {
-            if (form.empty() || form.size() > MaxParseUnits) {
+            const size_t length = FoldedPrefixLength(text, form);
+            if (length == 0) {
                 continue;
             }
-            FoldText(form, name);
-            const std::u16string_view folded = name.View();
-            if (!text.starts_with(folded)) {
-                continue;
-            }
-            if (folded.size() > best.length) {
-                best = {static_cast<int32_t>(i), folded.size()};
+            if (length > best.length) {
+                best = {static_cast<int32_t>(i), length};
                 ambiguous = false;
-            } else if (folded.size() == best.length && best.index != static_cast<int32_t>(i)) {
+            } else if (length == best.length && best.index != static_cast<int32_t>(i)) {
                 ambiguous = true;
             }
         }
