@@ -4,6 +4,7 @@
 #include "com/owners.h"
 #include "tests/object/allocation_refusals.h"
 #include "tests/object/object_fixture.h"
+#include "tests/support/counted_dispatch.h"
 
 #include <cmath>
 #include <cstdio>
@@ -70,6 +71,30 @@ struct Parsed {
 std::ostream& operator<<(std::ostream& out, const Parsed& p) { return out << Code(p.hr) << ' ' << p.date; }
 
 constexpr HRESULT Invalid = QRV_E_INVALIDVALUE;
+
+// An object with a default value (DISPID_VALUE), or one whose default value fails, as the platform's
+// conversion of an object reads it.
+class DefaultValue final : public CountedDispatch {
+public:
+    explicit DefaultValue(const wchar_t* text) : failure_(S_OK) {
+        V_VT(&value_) = VT_BSTR;
+        V_BSTR(&value_) = SysAllocString(text);
+    }
+    explicit DefaultValue(HRESULT failure) : failure_(failure) { VariantInit(&value_); }
+    ~DefaultValue() { VariantClear(&value_); }
+
+    STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
+    STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
+        if (id != DISPID_VALUE || !(flags & DISPATCH_PROPERTYGET) || !result) return DISP_E_MEMBERNOTFOUND;
+        if (FAILED(failure_)) return failure_;
+        VariantInit(result);
+        return VariantCopy(result, &value_);
+    }
+
+private:
+    VARIANT value_;
+    HRESULT failure_;
+};
 
 class DateTextTest : public Object3Test {
 protected:
@@ -225,6 +250,14 @@ TEST_F(DateTextTest, ParseDateTakesItsArguments) {
         EXPECT_EQ(Parse(c.text, c.mode), c.expected) << c.what;
     }
     EXPECT_EQ(q3->ParseDate(StringArg(typed), qrvParseLenient, nullptr), E_POINTER);
+
+    // An object converts by its default value, and without one does not convert.
+    DefaultValue named(L"\u4EE4\u548C8\u5E7412\u670825\u65E5");
+    DefaultValue valueless(DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(Parse(named.Arg()), (Parsed{S_OK, "2026-12-25"}));
+    EXPECT_EQ(Parse(valueless.Arg()), (Parsed{Invalid, "NULL"}));
+    EXPECT_EQ(named.Refs(), 1u);
+    EXPECT_EQ(valueless.Refs(), 1u);
     EXPECT_EQ(Parse(std::wstring(255, L' ') + L"R8.12.25"), NoDate);  // longer than 255 units
 }
 

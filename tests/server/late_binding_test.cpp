@@ -3,6 +3,7 @@
 #include "com/owners.h"
 #include "iquorvel.h"
 #include "tests/server/dll_under_test.h"
+#include "tests/support/counted_dispatch.h"
 #include "tests/support/member_name_forms.h"
 #include "tests/support/private_bytes.h"
 #include "tests/support/variant_args.h"
@@ -194,30 +195,13 @@ struct Counted : IUnknown {
 };
 
 // A client's own date object: its default property gives 2020-12-31. It counts the references it is given.
-struct DateObject : IDispatch {
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ? this : nullptr;
-        if (!*ppv) return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-    STDMETHODIMP_(ULONG) Release() override { return --refs; }
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-        *count = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-        *info = nullptr;
-        return E_NOTIMPL;
-    }
+struct DateObject : CountedDispatch {
     STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
     STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
         if (id != DISPID_VALUE || !result) return DISP_E_MEMBERNOTFOUND;
         *result = DateArg(44196.0);
         return S_OK;
     }
-    ULONG refs = 1;
 };
 
 // A script site that offers the object as the global item "o", and a client's date object as
@@ -875,7 +859,7 @@ TEST_F(LateBindingTest, DateArgumentsByValueKeepMemoryAndReferencesFlat) {
     }
     const SIZE_T after = PrivateBytes();
     EXPECT_EQ(failed, 0);
-    EXPECT_EQ(clientDate.refs, 1u) << "every reference given with an argument came back";
+    EXPECT_EQ(clientDate.Refs(), 1u) << "every reference given with an argument came back";
     EXPECT_LT(after, before + 1024 * 1024) << "private bytes from " << before << " to " << after;
 }
 
@@ -900,12 +884,12 @@ TEST_F(LateBindingTest, JScriptDateArgumentsKeepMemoryAndReferencesFlat) {
                          L"}\n"
                          L"calls(1000);\n"),
               S_OK);
-    const ULONG refs = clientDate.refs;
+    const ULONG refs = clientDate.Refs();
     const SIZE_T before = PrivateBytes();
     // A string lost per call adds some 6 MB.
     ASSERT_EQ(script.Run(L"calls(40000);"), S_OK);
     const SIZE_T after = PrivateBytes();
-    EXPECT_EQ(clientDate.refs, refs) << "every reference given with an argument came back";
+    EXPECT_EQ(clientDate.Refs(), refs) << "every reference given with an argument came back";
     EXPECT_LT(after, before + 1024 * 1024) << "private bytes from " << before << " to " << after;
     VARIANT wrong;
     VariantInit(&wrong);
