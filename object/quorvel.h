@@ -1,6 +1,6 @@
 // CQuorvel: the date object behind IQuorvel3 and its bases IQuorvel2 and IQuorvel. It holds one
-// date-and-time value and its settings; every member computes with the calendar engine on the day number and clock
-// seconds of the value.
+// date-and-time value and its settings; every member computes with the calendar engine on the day number
+// and clock seconds of the value.
 #pragma once
 
 #include "com/owners.h"
