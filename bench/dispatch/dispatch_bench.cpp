@@ -1,7 +1,8 @@
-// Late-bound calls and EnumWeekdays against their yardsticks, in one run: a C++ Invoke of a property with
-// a cached DISPID beside the no-op object's Invoke, a JScript property read beside the no-op object's
-// (property_reads.js under cscript of this bitness), and EnumWeekdays over 0100..9999 beside a plain
-// SAFEARRAY fill of the same dates. Medians of several runs; figures only, not a test.
+// Calls against their yardsticks, in one run: a C++ Invoke of a property with a cached DISPID beside the
+// no-op object's Invoke, getters beside its cheapest vtable call, FormatDate and ParseDate of an era date
+// beside the C library's printing and scanning of the same fields, EnumWeekdays over 0100..9999 beside a
+// plain SAFEARRAY fill of the same dates, and a JScript property read beside the no-op object's
+// (property_reads.js under cscript of this bitness). Medians of several runs; figures only, not a test.
 #include "com/owners.h"
 #include "iquorvel.h"
 #include "tests/server/dll_under_test.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,61 @@ int main() {
         "Day through the vtable", Calls, [&] { return object->get_Day(&day); }, vtableYardstick, "ns", 1e9, 3);
     Compare(
         "Era through the vtable", Calls, [&] { return object->get_Era(&era); }, vtableYardstick, "ns", 1e9, 3);
+
+    // The era date of an invoice line written and read back, early-bound, beside the same era name and
+    // three numbers printed into a new string and scanned out of one. Both answers are checked first.
+    ComRef<IQuorvel3> object3;
+    SYSTEMTIME christmasTime{};
+    christmasTime.wYear = 2026;
+    christmasTime.wMonth = 12;
+    christmasTime.wDay = 25;
+    double christmas = 0;
+    if (FAILED(ours->QueryInterface(IID_IQuorvel3, object3.PutVoid())) ||
+        FAILED(object3->put_EraSystem(qrvCurrentEras)) || !SystemTimeToVariantTime(&christmasTime, &christmas)) {
+        std::printf("no IQuorvel3\n");
+        return 1;
+    }
+    const Bstr pattern(SysAllocString(L"ggge年m月d日"));
+    const wchar_t* const eraText = L"令和8年12月25日";
+    const VARIANT christmasArg = DateArg(christmas);
+    Bstr formatted;
+    object3->FormatDate(christmasArg, pattern.Get(), formatted.Put());
+    if (!formatted || std::wcscmp(formatted.Get(), eraText) != 0) {
+        std::printf("FormatDate wrote the wrong text\n");
+        return 1;
+    }
+    constexpr int TextCalls = 200000;
+    Compare(
+        "FormatDate of an era date, early-bound", TextCalls,
+        [&] {
+            BSTR text = nullptr;
+            const HRESULT hr = object3->FormatDate(christmasArg, pattern.Get(), &text);
+            SysFreeString(text);
+            return hr;
+        },
+        [&] {
+            wchar_t buffer[64];
+            if (_snwprintf(buffer, 64, L"%ls%d年%d月%d日", L"令和", 8, 12, 25) < 0) return E_FAIL;
+            const BSTR text = SysAllocString(buffer);
+            SysFreeString(text);
+            return text ? S_OK : E_OUTOFMEMORY;
+        },
+        "ns", 1e9, 2);
+    const TextArg eraTextArg(eraText);
+    Variant parsed;
+    object3->ParseDate(eraTextArg.v, qrvParseLenient, parsed.Put());
+    int year = 0, month = 0, dayOfMonth = 0;
+    if (V_VT(parsed.Get()) != VT_DATE || V_DATE(parsed.Get()) != christmas ||
+        swscanf(eraText, L"令和%d年%d月%d日", &year, &month, &dayOfMonth) != 3 || year != 8 || month != 12 ||
+        dayOfMonth != 25) {
+        std::printf("ParseDate or swscanf read the wrong date\n");
+        return 1;
+    }
+    Compare(
+        "ParseDate of an era date, early-bound", TextCalls,
+        [&] { return object3->ParseDate(eraTextArg.v, qrvParseLenient, parsed.Put()); },
+        [&] { return swscanf(eraText, L"令和%d年%d月%d日", &year, &month, &dayOfMonth) == 3 ? S_OK : E_FAIL; }, "ns",
+        1e9, 2);
 
     // Every Friday of the valid range, and the same dates written into a new array.
     const double first = -657434, last = 2958465;  // 0100-01-01, 9999-12-31
