@@ -3,11 +3,13 @@
 // examples of their contract end to end.
 #include "com/owners.h"
 #include "tests/object/allocation_refusals.h"
+#include "tests/object/heap_requests.h"
 #include "tests/object/object_fixture.h"
 #include "tests/support/counted_dispatch.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -193,6 +195,33 @@ TEST_F(DateTextTest, FormatDateReportsOutOfMemory) {
     // Freed once the spy is gone (the platform revokes it when the last block it saw is freed).
     const Bstr written(result == reinterpret_cast<BSTR>(1) ? nullptr : result);
     EXPECT_EQ(Format(wednesday, repeated).text.size(), 2040u);
+}
+
+// An invoice line's era date written and read back takes nothing from the heap: FormatDate allocates
+// only the string it hands out, ParseDate nothing.
+TEST_F(DateTextTest, TextMembersTakeNothingFromTheHeap) {
+    SetEras(qrvCurrentEras);
+    const Text pattern(L"ggge年m月d日");
+    const Text text(L"令和8年12月25日");
+    const VARIANT christmas = DateArg(Serial(2026, 12, 25));
+    constexpr int Calls = 50;
+    int wrong = 0;
+    StartCountingHeapRequests();
+    for (int i = 0; i < Calls; ++i) {
+        BSTR written = nullptr;
+        VARIANT read;
+        VariantInit(&read);
+        if (q3->FormatDate(christmas, pattern.Get(), &written) != S_OK || !written ||
+            SysStringLen(written) != SysStringLen(text.Get()) ||
+            std::wmemcmp(written, text.Get(), SysStringLen(written)) != 0)
+            ++wrong;
+        SysFreeString(written);
+        if (q3->ParseDate(StringArg(text), qrvParseLenient, &read) != S_OK || V_VT(&read) != VT_DATE ||
+            V_DATE(&read) != V_DATE(&christmas))
+            ++wrong;
+    }
+    EXPECT_EQ(StopCountingHeapRequests(), 0);
+    EXPECT_EQ(wrong, 0);
 }
 
 // The value stands for a left-out date; outside 0100..9999 (6.0 stores such a date) it counts as NULL.
