@@ -18,7 +18,7 @@ sys.path.insert(0, str(ROOT / "tests" / "release"))
 sys.path.insert(0, str(ROOT / "tests" / "support"))
 import package  # noqa: E402
 import ice  # noqa: E402
-from earlier_release import earlier_release  # noqa: E402
+from earlier_release import RELEASES, earlier_release  # noqa: E402
 from families import FAMILIES, HELP_LINK, folder_paths  # noqa: E402
 from registration import CLSID, LIBID, MACHINE_CLASSES, USER_CLASSES, Prefix, parse_reg, windows_path  # noqa: E402
 from rows import BITS, PER_VIEW  # noqa: E402
@@ -274,24 +274,24 @@ def test_dropped_row(family, references):
     check(not family.prefix.residue(), "dropped row: nothing left")
 
 
-# The previous release, which users of 6.0 upgrade from, as each Windows tree's upgrade test builds it from
-# history and keeps it.
+# The earlier releases, which users upgrade from, as each Windows tree's upgrade test builds them from history
+# and keeps them.
 EARLIER_TREES = {"x86": "i686", "x64": "x86_64"}
 STRIP = {"x86": "i686-w64-mingw32-strip", "x64": "x86_64-w64-mingw32-strip"}
 
 
-def earlier_package(family, folder):
-    """The previous release's package of the family, made in `folder` as that release made it: its DLLs with
-    the debug information stripped, its manifests and help file, the rows its DLLs' regsvr32 writes and its
-    package writer, all from the tree of history. Returns the release's version and the package."""
+def earlier_package(family, release, folder):
+    """Release `release`'s package of the family, made in `folder` as that release made it: its DLLs with the
+    debug information stripped, its manifests and help file, the rows its DLLs' regsvr32 writes and its
+    package writer, all from the tree of history. Returns the release and the package."""
     releases = {arch: earlier_release(f"mingw-{EARLIER_TREES[arch]}.cmake",
-                                      ROOT / "build" / EARLIER_TREES[arch] / "upgrade" / "earlier")
+                                      ROOT / "build" / EARLIER_TREES[arch] / "upgrade", release)
                 for arch in family.dlls}
-    for arch, release in releases.items():
+    for arch, built in releases.items():
         (folder / arch).mkdir(parents=True)
-        subprocess.run([STRIP[arch], "--strip-debug", "-o", folder / arch / "kalvor60.dll", release.dll], check=True)
-        shutil.copy(release.manifest, folder / arch)
-        shutil.copy(release.help_file, folder / arch)
+        subprocess.run([STRIP[arch], "--strip-debug", "-o", folder / arch / "kalvor60.dll", built.dll], check=True)
+        shutil.copy(built.manifest, folder / arch)
+        shutil.copy(built.help_file, folder / arch)
     earlier = releases[family.dlls[-1]]
     scripts = earlier.source / "scripts" / "release"
     captures = folder / "captures.json"
@@ -304,7 +304,7 @@ def earlier_package(family, folder):
                     "--version", earlier.version, "--help-file", earlier.help_file.name, "--manifest",
                     earlier.manifest.name, "--out", msi] +
                    [f"--files={arch}={folder / arch}" for arch in family.dlls], check=True)
-    return earlier.version, msi
+    return earlier, msi
 
 
 def library_versions(rows):
@@ -331,18 +331,23 @@ def drive_path(prefix, path):
     return prefix.path / "drive_c" / path[3:].replace("\\", "/")
 
 
-def test_upgrade(family, references):
-    """The previous release is replaced by this one and leaves nothing of its own; this one is not replaced by
-    the previous one."""
+def version_order(version):
+    return tuple(int(part) for part in version.split("."))
+
+
+def test_upgrade(family, references, release):
+    """Earlier release `release` is replaced by this one and leaves nothing of its own; this one is not
+    replaced by the earlier one."""
     title = FAMILIES[family.name]["title"]
-    what = f"{family.name} upgrade"
+    what = f"{family.name} upgrade from {release}"
     with tempfile.TemporaryDirectory(dir=WORK) as tmp:
-        older, old = earlier_package(family, Path(tmp))
-        check(older.startswith("6.0."), f"{what}: the previous release is a 6.0 one ({older})")
+        earlier, old = earlier_package(family, release, Path(tmp))
+        older = earlier.version
+        check(version_order(older) < version_order(VERSION), f"{what}: {older} is older than {VERSION}")
         check(family.install(msi=old) == 0 and products(family.prefix, title) == [older], f"{what}: {older} installs",
               str(products(family.prefix, title)))
         versions = library_versions(family.prefix.snapshot(family.base))
-        check(versions == ["1.0"], f"{what}: {older} registers library 1.0", str(versions))
+        check(versions == [earlier.library], f"{what}: {older} registers library {earlier.library}", str(versions))
         check(family.install() == 0, f"{what}: {VERSION} over {older} exits 0")
         check(products(family.prefix, title) == [VERSION], f"{what}: one product, {VERSION}",
               str(products(family.prefix, title)))
@@ -478,11 +483,13 @@ def main():
         test_lifecycle(x64, references)
         test_samples(x64)
         test_dropped_row(x64, references)
-        test_upgrade(x64, references)
+        for release in RELEASES:
+            test_upgrade(x64, references, release)
         test_x86_refused_on_64_bit(Family("x86", win64, MACHINE_CLASSES))
         user_references = {archs: user.reference(list(archs)) for archs in (("x86", "x64"), ("x86",), ("x64",))}
         test_lifecycle(user, user_references)
-        test_upgrade(user, user_references)
+        for release in RELEASES:
+            test_upgrade(user, user_references, release)
         test_signing(win64)
         test_lifecycle(x86, {("x86",): x86.reference(["x86"])})
     finally:

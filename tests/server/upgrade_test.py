@@ -6,8 +6,8 @@ key names the new DLL; unregistering then leaves nothing of either version.
 
 TOOLCHAIN names the toolchain file whose namesake in the earlier tree builds it.
 
-The 6.0 DLL is built once from the last commit before the version became 6.1, in WORK/earlier
-(tests/support/earlier_release.py), where the release tests find it too."""
+The 6.0 DLL is built once from the last commit of 6.0, in WORK/earlier-6.0 (tests/support/earlier_release.py),
+where the release tests find it too."""
 
 import shutil
 import sys
@@ -101,7 +101,7 @@ class Upgrade:
 
 def main():
     arch, toolchain, current, work = sys.argv[1], sys.argv[2], Path(sys.argv[3]), Path(sys.argv[4])
-    built = earlier_release(toolchain, work / "earlier")
+    built = earlier_release(toolchain, work, "6.0")
     earlier, earlier_version = built.dll, built.version
     check(earlier_version.startswith("6.0."), f"the earlier DLL is version 6.0 ({earlier_version})")
     prefix = Prefix(work / "prefix", arch)
