@@ -363,18 +363,28 @@ def test_upgrade(family, references, release):
     check_removed(family)
 
 
+# What script samples print for 2003-09-12, among their other lines: a fiscal year from April, and the
+# business days after Respect for the Aged Day (September 15) moved to the third Monday in 2003.
+SAMPLE_LINES = {"vbscript/facts.vbs": "fiscal year:            2003, 2003-04-01 to 2004-03-31",
+                "jscript/quarters.js": "Fiscal year 2003 of 2003-09-12",
+                "vbscript/business_days.vbs": "5 business days after 2003-09-12: 2003-09-22"}
+
+
 def test_samples(family):
     """The bundle's script samples run against the installed package as they are, and its C++ sample,
     compiled from the bundle's sdk folder alone with mingw-w64, runs too."""
     check(family.install() == 0, f"samples: the {family.name} package installs")
     samples = DIST / "samples"
+    scripts = sorted(p.relative_to(samples).as_posix() for folder in ("vbscript", "jscript")
+                     for p in (samples / folder).iterdir())
     for bits in (32, 64):
-        for script, expected in (("vbscript/facts.vbs", "fiscal year:            2003, 2003-04-01 to 2004-03-31"),
-                                 ("jscript/quarters.js", "Fiscal year 2003 of 2003-09-12")):
+        for script in scripts:
+            expected = SAMPLE_LINES.get(script, "")
             status, output = family.prefix.run("cscript", "//nologo", windows_path(samples / script), "2003-09-12",
                                                bits=bits)
-            check(status == 0 and expected in output, f"samples: {script} under the {bits}-bit cscript prints "
-                  f"\"{expected}\"", output[-800:])
+            check(status == 0 and output.strip() and expected in output,
+                  f"samples: {script} under the {bits}-bit cscript runs" + (f" and prints \"{expected}\"" if expected
+                                                                             else ""), output[-800:])
     with tempfile.TemporaryDirectory(dir=WORK) as tmp:
         bundle = Path(tmp)
         shutil.copytree(DIST / "sdk", bundle / "sdk")
@@ -396,6 +406,52 @@ def test_samples(family):
             check(status == 0 and output.replace("\r", "").split("\n")[:4] == expected,
                   "samples: the C++ sample prints the facts of 2003-09-12 and the refused FirstMonth", output)
     check_removed(family)
+
+
+def test_bundle():
+    """The bundle's texts say what this release is: its version, the class's default interface and its IID as
+    the SDK's IDL and header declare them, the earlier releases its packages upgrade from, and the newest
+    changes first; the samples are all the script examples; every text has CR LF line ends."""
+    sdk = DIST / "sdk"
+    idl = (sdk / "quorvel.idl").read_text()
+    found = re.search(r"coclass\s+Quorvel\s*\{\s*\[default\]\s*interface\s+(\w+)", idl)
+    interface = found.group(1) if found else "(none)"
+    iid = f"IID_{interface}"
+    found = re.search(r"version\(([\d.]+)\)[^]]*\]\s*library", idl)
+    library = found.group(1) if found else "(none)"
+    declared = f"DEFINE_GUID({iid}," in (sdk / "iquorvel.h").read_text() and \
+        f"MIDL_DEFINE_GUID(IID, {iid}," in (sdk / "quorvel_i.c").read_text()
+    check(declared, f"bundle: sdk's header and GUIDs declare {iid}, of the default interface {interface}")
+    texts = {name: (DIST / name).read_text() for name in ("README.txt", "INSTALL.txt", "sdk/README.txt")}
+    for name, text in texts.items():
+        check(f"Version {VERSION}" in text and re.search(rf"default interface is\s+{interface}\b", text),
+              f"bundle: {name} states version {VERSION} and that the default interface is {interface}")
+    for name in ("README.txt", "sdk/README.txt"):
+        check(re.search(rf"\b{iid}\b", texts[name]), f"bundle: {name} names {iid}")
+    check(re.search(rf"CoCreateInstance\([^;]*\b{iid}\b", texts["sdk/README.txt"]) and
+          f"{interface}Ptr q(" in texts["sdk/README.txt"],
+          f"bundle: the SDK page's #include and #import examples ask for {interface}")
+    earlier = [earlier_release("mingw-x86_64.cmake", ROOT / "build" / "x86_64" / "upgrade", release).version
+               for release in RELEASES]
+    install = re.sub(r"\s+", " ", texts["INSTALL.txt"])
+    check(all(version in install for version in earlier) and f"type library {library}" in install and
+          f"one library version, {library}, left" in install,
+          f"bundle: INSTALL.txt names the releases the packages were tested upgrading from, {', '.join(earlier)}, "
+          f"and library {library} of the IDL")
+    changes = re.findall(r"^(\d+\.\d+\.\d+\.\d+)\r?$", (DIST / "CHANGES.txt").read_text(), re.M)
+    check(changes[:1] == [VERSION], f"bundle: CHANGES.txt begins with {VERSION}", str(changes[:3]))
+    examples = ROOT / "examples"
+    expected = sorted([f"vbscript/{p.name}" for p in examples.glob("*.vbs")] +
+                      [f"jscript/{p.name}" for p in examples.glob("*.js")] +
+                      [f"vba/{p.name}" for p in (examples / "vba").glob("*.bas")] +
+                      [f"cpp/{p.name}" for p in (examples / "sdk_client").iterdir()])
+    shipped = sorted(p.relative_to(DIST / "samples").as_posix() for p in (DIST / "samples").rglob("*") if p.is_file())
+    check(shipped == expected, "bundle: the samples are the examples' scripts, VBA modules and the C++ sample",
+          f"    shipped {shipped}\n    expected {expected}")
+    textual = (".txt", ".vbs", ".js", ".bas", ".cpp", ".idl", ".h", ".c")
+    bare = [p.relative_to(DIST).as_posix() for p in DIST.rglob("*") if p.is_file() and
+            (p.suffix in textual or p.name == "LICENSE") and re.search(rb"(?<!\r)\n", p.read_bytes())]
+    check(not bare, "bundle: every text has CR LF line ends", "\n".join(bare))
 
 
 def test_ice_rules():
@@ -478,6 +534,7 @@ def main():
         helps = [(DIST / arch / HELP_FILE).read_bytes() for arch in ("x86", "x64")]
         check(helps[0] == helps[1], "the help files of x86 and x64 are the same bytes")
 
+        test_bundle()
         test_ice_rules()
         references = {archs: x64.reference(list(archs)) for archs in (("x86", "x64"), ("x86",), ("x64",))}
         test_lifecycle(x64, references)
