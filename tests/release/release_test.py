@@ -317,7 +317,9 @@ def check_one_registration(family, what):
     installed DLL of this release."""
     rows = family.prefix.snapshot(family.base)
     versions = library_versions(rows)
-    check(len(versions) == 1, f"{what}: one version of the library is registered", str(versions))
+    library = shipped_interface()[2]
+    check(versions == [library], f"{what}: one version of the library is registered, {library} of the SDK's IDL",
+          str(versions))
     release = {(DIST / arch / "kalvor60.dll").read_bytes() for arch in family.dlls}
     named = {data for _, _, _, data in rows if data and data.lower().endswith("\\kalvor60.dll")}
     stale = [path for path in named if not (drive_path(family.prefix, path).is_file() and
@@ -408,17 +410,21 @@ def test_samples(family):
     check_removed(family)
 
 
+def shipped_interface():
+    """The class's default interface, its IID's name and the library's version, as the SDK's IDL says."""
+    idl = (DIST / "sdk" / "quorvel.idl").read_text()
+    found = re.search(r"coclass\s+Quorvel\s*\{\s*\[default\]\s*interface\s+(\w+)", idl)
+    interface = found.group(1) if found else "(none)"
+    found = re.search(r"version\(([\d.]+)\)[^]]*\]\s*library", idl)
+    return interface, f"IID_{interface}", found.group(1) if found else "(none)"
+
+
 def test_bundle():
     """The bundle's texts say what this release is: its version, the class's default interface and its IID as
     the SDK's IDL and header declare them, the earlier releases its packages upgrade from, and the newest
     changes first; the samples are all the script examples; every text has CR LF line ends."""
     sdk = DIST / "sdk"
-    idl = (sdk / "quorvel.idl").read_text()
-    found = re.search(r"coclass\s+Quorvel\s*\{\s*\[default\]\s*interface\s+(\w+)", idl)
-    interface = found.group(1) if found else "(none)"
-    iid = f"IID_{interface}"
-    found = re.search(r"version\(([\d.]+)\)[^]]*\]\s*library", idl)
-    library = found.group(1) if found else "(none)"
+    interface, iid, library = shipped_interface()
     declared = f"DEFINE_GUID({iid}," in (sdk / "iquorvel.h").read_text() and \
         f"MIDL_DEFINE_GUID(IID, {iid}," in (sdk / "quorvel_i.c").read_text()
     check(declared, f"bundle: sdk's header and GUIDs declare {iid}, of the default interface {interface}")
