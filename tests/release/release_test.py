@@ -404,9 +404,16 @@ def test_samples(family):
         if exe.exists():
             status, output = family.prefix.run(windows_path(exe))
             expected = ["FiscalYear 2003, FiscalQuarter 2", "Fiscal year starts 2003-04-01", "Next Monday 2003-09-15",
-                        "FirstMonth 13 gives 0x800A017C, FirstMonth stays 4"]
-            check(status == 0 and output.replace("\r", "").split("\n")[:4] == expected,
-                  "samples: the C++ sample prints the facts of 2003-09-12 and the refused FirstMonth", output)
+                        "FirstMonth 13 gives 0x800A017C, FirstMonth stays 4", "Era Heisei 15",
+                        "Era date 平成15年9月12日"]
+            check(status == 0 and output.replace("\r", "").split("\n")[:6] == expected,
+                  "samples: the C++ sample prints the facts of 2003-09-12, the refused FirstMonth, its era and its "
+                  "era date", output)
+            # The era members need EraSystem 1 for Reiwa: 6.0's table, the default, would say Heisei 38.
+            status, output = family.prefix.run(windows_path(exe), "2026-12-25")
+            lines = output.replace("\r", "").split("\n")
+            check(status == 0 and lines[4:6] == ["Era Reiwa 8", "Era date 令和8年12月25日"],
+                  "samples: the C++ sample gives 2026-12-25 the current era, Reiwa 8", output)
     check_removed(family)
 
 
