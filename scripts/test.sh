@@ -25,6 +25,13 @@ build_and_test() {
   ctest --test-dir "build/$dir" -j"$jobs" --output-on-failure
 }
 
+# What no compiler checks: the format of the C++ sources (.clang-format) and the layer rule of
+# docs/development.md.
+echo "== house rules"
+find about bench com engine examples fuzz object server tests \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format --dry-run -Werror || { echo "format: failed (clang-format -i FILE mends it)"; status=1; }
+python3 scripts/check_layers.py || status=1
+
 build_and_test native || status=1
 build_and_test i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake || status=1
 build_and_test x86_64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake || status=1
