@@ -6,6 +6,15 @@ class ModelError(Exception):
     """An IDL that cannot be read, or that breaks a rule; the message names the place and the rule."""
 
 
+def attribute(attributes, wanted):
+    """The value of an attribute in [(name, value)] as written, or None."""
+    return next((value for name, value in attributes if name == wanted), None)
+
+
+def flagged(attributes, wanted):
+    return any(name == wanted for name, _ in attributes)
+
+
 class Parameter:
     def __init__(self, name, type_name, pointers, attributes):
         self.name = name                # None for a put accessor's unnamed value
@@ -14,7 +23,7 @@ class Parameter:
         self.attributes = attributes    # [(name, value)], value None for a bare flag
 
     def has(self, flag):
-        return any(name == flag for name, _ in self.attributes)
+        return flagged(self.attributes, flag)
 
     @property
     def is_in(self):
@@ -31,7 +40,7 @@ class Parameter:
     @property
     def default(self):
         """The defaultvalue as written, or None."""
-        return next((value for name, value in self.attributes if name == 'defaultvalue'), None)
+        return attribute(self.attributes, 'defaultvalue')
 
     @property
     def optional(self):
@@ -57,20 +66,17 @@ class Accessor:
         self.parameters = parameters
         self.line = line
 
-    def _attribute(self, wanted):
-        return next((value for name, value in self.attributes if name == wanted), None)
-
     @property
     def helpstring(self):
-        return self._attribute('helpstring')
+        return attribute(self.attributes, 'helpstring')
 
     @property
     def helpcontext(self):
-        return self._attribute('helpcontext')
+        return attribute(self.attributes, 'helpcontext')
 
     @property
     def hidden(self):
-        return any(name == 'hidden' for name, _ in self.attributes)
+        return flagged(self.attributes, 'hidden')
 
     @property
     def where(self):
@@ -89,7 +95,7 @@ class Interface:
 
     @property
     def uuid(self):
-        return next((value for name, value in self.attributes if name == 'uuid'), None)
+        return attribute(self.attributes, 'uuid')
 
     @property
     def iid_symbol(self):
@@ -98,7 +104,7 @@ class Interface:
 
     @property
     def helpstring(self):
-        return next((value for name, value in self.attributes if name == 'helpstring'), None)
+        return attribute(self.attributes, 'helpstring')
 
     @property
     def end_slot(self):
@@ -157,24 +163,21 @@ class Library:
         self.coclasses = []             # [(name, attributes, [(interface name, attributes)])]
         self.types = []                 # [(name, 'enum' | 'interface' | 'coclass')] in declaration order
 
-    def _attribute(self, wanted):
-        return next((value for name, value in self.attributes if name == wanted), None)
-
     @property
     def helpstring(self):
-        return self._attribute('helpstring')
+        return attribute(self.attributes, 'helpstring')
 
     @property
     def version(self):
-        return self._attribute('version')
+        return attribute(self.attributes, 'version')
 
     @property
     def helpfile(self):
-        return self._attribute('helpfile')
+        return attribute(self.attributes, 'helpfile')
 
     @property
     def helpcontext(self):
-        return self._attribute('helpcontext')
+        return attribute(self.attributes, 'helpcontext')
 
     def interface(self, name):
         return next((i for i in self.interfaces if i.name == name), None)
@@ -188,7 +191,7 @@ class Library:
         """The class's default interface, else the most derived one."""
         for _, _, implemented in self.coclasses:
             for name, attributes in implemented:
-                if any(a == 'default' for a, _ in attributes):
+                if flagged(attributes, 'default'):
                     return self.interface(name)
         return self.interfaces[-1]
 

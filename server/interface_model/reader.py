@@ -55,8 +55,9 @@ class Reader:
     # --------------------------------------------------------------------------------------- tokens
 
     def fail(self, message, token=None):
-        token = token or self.peek() or self.tokens[-1]
-        raise ModelError(f'{self.file_name}:{token.line}: {message}')
+        """Raises the message at the token's line: by default the next one's, at the end the last one's."""
+        token = token or self.peek() or (self.tokens[-1] if self.tokens else None)
+        raise ModelError(f'{self.file_name}:{token.line if token else 1}: {message}')
 
     def peek(self, ahead=0):
         at = self.position + ahead
@@ -65,7 +66,7 @@ class Reader:
     def next(self):
         token = self.peek()
         if token is None:
-            self.fail('the IDL ends early', self.tokens[-1] if self.tokens else Token('', '', 0, 0, 1))
+            self.fail('the IDL ends early')
         self.position += 1
         return token
 
@@ -151,7 +152,7 @@ class Reader:
             else:
                 self.fail(f'"{token.text}" is nothing this reader knows', token)
         if self.library.name is None:
-            self.fail('no library', self.tokens[-1] if self.tokens else Token('', '', 0, 0, 1))
+            self.fail('no library')
         return self.library
 
     def read_library(self, attributes):

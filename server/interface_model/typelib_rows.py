@@ -1,4 +1,5 @@
 """The rows that tests/server/typelib_test.cpp compares the built type library with, as C++."""
+from .model import attribute
 
 
 def c_string(text):
@@ -75,7 +76,7 @@ def typelib_rows(library):
     lines += [f'    {{{c_string(name)}, {TYPE_KIND[kind]}}},' for name, kind in library.types]
     lines.append('};')
     coclass, attributes, _ = library.coclasses[0]
-    helpstring = next((value for name, value in attributes if name == 'helpstring'), '')
+    helpstring = attribute(attributes, 'helpstring') or ''
     major, _, minor = str(library.version).partition('.')
     lines.append(f'static const LibraryRow Library = {{{c_string(library.name)}, &LIBID_{library.name}, {major}, '
                  f'{minor or 0}, {c_string(library.helpstring or "")}, {c_string(library.helpfile or "")}, '

@@ -70,7 +70,8 @@ class Reading(unittest.TestCase):
         self.assertEqual([(i.name, i.base, i.uuid, i.helpstring, i.first_slot) for i in library.interfaces],
                          [('ISample', 'IDispatch', '00000000-0000-0000-0000-000000000002', 'ISample Interface', 7),
                           ('ISample2', 'ISample', '00000000-0000-0000-0000-000000000003', 'ISample2 Interface', 10)])
-        self.assertEqual([(a.interface.name, a.name, a.kind, a.dispid, a.slot, a.helpcontext) for a in library.accessors],
+        rows = [(a.interface.name, a.name, a.kind, a.dispid, a.slot, a.helpcontext) for a in library.accessors]
+        self.assertEqual(rows,
                          [('ISample', 'Value', 'get', 0, 7, 501), ('ISample', 'Value', 'put', 0, 8, None),
                           ('ISample', 'Paint', 'method', 2, 9, 502), ('ISample2', 'Later', 'get', 100, 10, 600)])
         self.assertEqual(library.default_interface.name, 'ISample2')
@@ -103,7 +104,8 @@ class Reading(unittest.TestCase):
                          '[id(4), helpstring("Escaped \\" quote // still text"), helpcontext(504)] '
                          'HRESULT Quoted(); // trailing\n')
         library = read(text, 'sample.idl')
-        self.assertEqual([a.name for a in library.interfaces[0].accessors], ['Value', 'Value', 'Paint', 'Web', 'Quoted'])
+        self.assertEqual([a.name for a in library.interfaces[0].accessors],
+                         ['Value', 'Value', 'Paint', 'Web', 'Quoted'])
         self.assertEqual(library.members['Web'].documented.helpstring,
                          'See https://www.velmora.example/a//b /* not a comment */')
         self.assertEqual(library.members['Quoted'].documented.helpstring, 'Escaped " quote // still text')
@@ -167,7 +169,8 @@ class Rules(unittest.TestCase):
              'VARIANT_BOOL, long, short, an enumeration, [out] VARIANT*; change the type or list the member in '
              'LEFT_TO_TYPEINFO'),
             ('[id(3), helpcontext(503)] HRESULT Counts([out] short* Count);', 'the [out] parameter Count is short*'),
-            ('[id(3), helpcontext(503)] HRESULT Both([in, out] VARIANT* Value);', 'the [out] parameter Value is VARIANT*'),
+            ('[id(3), helpcontext(503)] HRESULT Both([in, out] VARIANT* Value);',
+             'the [out] parameter Value is VARIANT*'),
             ('[id(3), helpcontext(503)] HRESULT Doubled([out, retval] double* pVal);', 'the result pVal is double*'),
             ('[id(3), helpcontext(503)] HRESULT ByRef([in] long* Days);', 'the parameter Days is long*'),
         ]
