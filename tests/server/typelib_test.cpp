@@ -401,8 +401,8 @@ TEST_F(TypeLibraryTest, DualInterfaceAttributes) {
         EXPECT_EQ(vtableAttr.attr->cFuncs, row.members.size());
         EXPECT_EQ(vtableAttr.attr->cbSizeVft, (row.members.back().slot + 1) * sizeof(void*));
 
-        // IQuorvel derives from IDispatch of the standard OLE Automation library, IQuorvel2 from IQuorvel of
-        // this one.
+        // IQuorvel derives from IDispatch of the standard OLE Automation library, the others from the
+        // interface before them in this one.
         ComRef<ITypeInfo> base;
         ASSERT_EQ(ImplementedType(vtable.Get(), 0, base.Put()), S_OK);
         Documentation baseDoc;
@@ -460,7 +460,7 @@ TEST_F(TypeLibraryTest, MembersInSlotOrder) {
     }
 }
 
-// Late-bound clients resolve the names on the dispatch half: IQuorvel2's knows its base's members too, with
+// Late-bound clients resolve the names on the dispatch half: each one knows its bases' members too, with
 // the same DISPIDs.
 TEST_F(TypeLibraryTest, NamesResolveToTheirDispids) {
     for (size_t i = 0; i < std::size(Interfaces); ++i) {
