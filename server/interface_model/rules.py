@@ -46,7 +46,8 @@ def duplicate_dispids(library):
 
 
 def duplicate_help_contexts(library):
-    """F1 on a member opens the topic of its help context: no two members, nor the library, share one."""
+    """F1 on a member opens the topic of its help context: each member has one (on its get accessor or
+    method), and no two members, nor the library, share one."""
     problems = []
     owners = {}
     if library.helpcontext is not None:
@@ -54,6 +55,8 @@ def duplicate_help_contexts(library):
     for accessor in library.accessors:
         context = accessor.helpcontext
         if context is None:
+            if accessor.kind in ('get', 'method'):
+                problems.append(f'{accessor.where}: no help context; each member has a help context of its own')
             continue
         owner = owners.setdefault(context, (accessor.name, f'{accessor.interface.name}.{accessor.name} '
                                                            f'({accessor.kind}) at line {accessor.line}'))

@@ -157,6 +157,8 @@ class Rules(unittest.TestCase):
              'at line 14; each member has a help context of its own'),
             ('[id(3), helpcontext(500)] HRESULT Library();', '',
              'ISample.Library (method): help context 500 is already that of the library SampleLib'),
+            ('[id(3), helpstring("No context")] HRESULT Unhelped();', '',
+             'sample.idl:17: ISample.Unhelped (method): no help context; each member has a help context of its own'),
         ]
         for first, second, expected in cases:
             with self.subTest(expected=expected):
