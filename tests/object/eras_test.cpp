@@ -2,7 +2,6 @@
 // registry of this build tree's Wine prefix when EraSystem is put to qrvSystemEras.
 #include "com/owners.h"
 #include "tests/object/object_fixture.h"
-#include "tests/server/child_process.h"
 
 #include <atomic>
 #include <cstdio>
@@ -10,8 +9,6 @@
 #include <thread>
 
 namespace {
-
-constexpr wchar_t ErasKey[] = L"SYSTEM\\CurrentControlSet\\Control\\Nls\\Calendars\\Japanese\\Eras";
 
 struct EraFacts {
     LONG era;
@@ -168,29 +165,7 @@ TEST_F(EraTest, NullAndOutOfRangeValues) {
 // The platform's list, written into the prefix's registry as a tester would.
 class SystemErasTest : public EraTest {
 protected:
-    void SetUp() override {
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, ErasKey);
-        EraTest::SetUp();
-    }
-    void TearDown() override {
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, ErasKey);
-        EraTest::TearDown();
-    }
-
-    // Imports a .reg file in UTF-16, as Windows' guidance for testing a new era has it.
-    void Import(const std::wstring& lines) {
-        wchar_t folder[MAX_PATH];
-        ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);
-        const std::wstring file = std::wstring(folder) + L"kalvor-eras.reg";
-        const std::wstring text = L"\uFEFFWindows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\" +
-                                  std::wstring(ErasKey) + L"]\r\n" + lines;
-        FILE* out = _wfopen(file.c_str(), L"wb");
-        ASSERT_NE(out, nullptr);
-        std::fwrite(text.data(), sizeof(wchar_t), text.size(), out);
-        std::fclose(out);
-        EXPECT_EQ(RunProcess(L"regedit.exe /s \"" + file + L"\""), 0);
-        DeleteFileW(file.c_str());
-    }
+    static void Import(const std::wstring& lines) { PlatformEraList::Import(lines); }
 
     // Faster than an import for keys of thousands of values.
     static void SetText(HKEY key, const std::wstring& name, const std::wstring& text) {
@@ -215,13 +190,8 @@ protected:
             SetText(key, prefix + std::to_wstring(10000 + i), L"a_b_c_d");
         }
     }
-    static RegKey CreateErasKey() {
-        RegKey key;
-        EXPECT_EQ(
-            RegCreateKeyExW(HKEY_LOCAL_MACHINE, ErasKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Put(), nullptr),
-            ERROR_SUCCESS);
-        return key;
-    }
+
+    PlatformEraList list_;
 };
 
 TEST_F(SystemErasTest, WithoutAListTheCurrentErasServe) {
@@ -258,7 +228,7 @@ TEST_F(SystemErasTest, ATestEraIsReadWhenTheSettingIsPut) {
     EXPECT_EQ(Facts(), (EraFacts{0, 1, 0, 1, L"Meiji", L"Meiji"}));
 
     // The object keeps its copy until the setting is put again.
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, ErasKey);
+    PlatformEraList::Remove();
     SetValue(Serial(2026, 12, 25));
     EXPECT_EQ(Facts().name, L"Test");
     ASSERT_EQ(q2->put_EraSystem(qrvSystemEras), S_OK);
@@ -299,9 +269,9 @@ TEST_F(SystemErasTest, ErasAmongThousandsOfOtherValuesAreRead) {
     } cases[] = {{L"2000 other ", 4092}, {L"0 other ", 10000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " other values");
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, ErasKey);
+        PlatformEraList::Remove();
         {
-            const RegKey key = CreateErasKey();
+            const RegKey key = PlatformEraList::Create();
             SetWindowsEras(key.Get());
             SetOthers(key.Get(), c.prefix, c.count);
         }
@@ -320,8 +290,8 @@ TEST_F(SystemErasTest, AKeyDeletedWhileReadGivesNoPartOfItsList) {
     std::atomic<int> cycles = 0;
     std::thread churn([&] {
         while (!stop) {
-            RegDeleteTreeW(HKEY_LOCAL_MACHINE, ErasKey);
-            const RegKey key = CreateErasKey();
+            PlatformEraList::Remove();
+            const RegKey key = PlatformEraList::Create();
             SetWindowsEras(key.Get());
             // Between Heisei and Reiwa, so that a read cut short often has Heisei as its last era.
             SetOthers(key.Get(), L"2000 other ", 300);

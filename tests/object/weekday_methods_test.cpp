@@ -1,6 +1,6 @@
 // Weekday steps, the time since midnight, and EnumWeekdays.
 #include "com/owners.h"
-#include "tests/object/allocation_spy.h"
+#include "tests/object/allocation_refusals.h"
 #include "tests/object/object_fixture.h"
 
 #include <chrono>
