@@ -197,15 +197,24 @@ TEST_F(DateTextTest, FormatDateReportsOutOfMemory) {
     EXPECT_EQ(Format(wednesday, repeated).text.size(), 2040u);
 }
 
-// An invoice line's era date written and read back takes nothing from the heap: FormatDate allocates
-// only the string it hands out, ParseDate nothing.
-TEST_F(DateTextTest, TextMembersTakeNothingFromTheHeap) {
+// An invoice line's era date written and read back takes nothing from the heap, and from the task
+// allocator only the string that FormatDate hands out.
+TEST_F(DateTextTest, TextMembersAllocateOnlyTheResult) {
+    ASSERT_NE(GetEnvironmentVariableW(L"OANOCACHE", nullptr, 0), 0u)
+        << "run with OANOCACHE=1, as ctest does: the platform's string cache answers requests itself";
+    AllocationSpy* const allocator = AllocationSpy::Instance();
+    ASSERT_NE(allocator, nullptr);
     SetEras(qrvCurrentEras);
     const Text pattern(L"ggge年m月d日");
     const Text text(L"令和8年12月25日");
     const VARIANT christmas = DateArg(Serial(2026, 12, 25));
     constexpr int Calls = 50;
     int wrong = 0;
+    int taskRequests = 0;
+    allocator->Refuse([&taskRequests](int, SIZE_T) {
+        ++taskRequests;
+        return false;
+    });
     StartCountingHeapRequests();
     for (int i = 0; i < Calls; ++i) {
         BSTR written = nullptr;
@@ -220,8 +229,11 @@ TEST_F(DateTextTest, TextMembersTakeNothingFromTheHeap) {
             V_DATE(&read) != V_DATE(&christmas))
             ++wrong;
     }
-    EXPECT_EQ(StopCountingHeapRequests(), 0);
+    const long heapRequests = StopCountingHeapRequests();
+    allocator->RefuseNothing();
     EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(heapRequests, 0);
+    EXPECT_EQ(taskRequests, Calls);
 }
 
 // The value stands for a left-out date; outside 0100..9999 (6.0 stores such a date) it counts as NULL.
