@@ -53,6 +53,12 @@ HRESULT CQuorvel::CoerceDateArgument(const VARIANT& argument, DateValue& date) c
         date = value_;
         return S_OK;
     }
+    // A date is taken as it is, which is all that the platform's conversion would do with it; that call
+    // costs an invoice loop more than the member's own work.
+    if (V_VT(&given) == VT_DATE) {
+        date = DateValue::FromSerial(V_DATE(&given));
+        return S_OK;
+    }
     VARIANT t;
     VariantInit(&t);
     if (const HRESULT hr = ChangeType(t, given, VT_DATE); hr != S_OK) {
