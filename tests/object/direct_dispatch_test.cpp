@@ -1,8 +1,17 @@
-// The direct calls of late-bound Invoke against ITypeInfo::Invoke: two objects in the same state, one
-// whose host hands out the direct calls and one whose host does not, get the same call; results,
+// Late-bound Invoke against the platform's ITypeInfo::Invoke: two objects in the same state, one called
+// through its own Invoke and one through the type information's dispatcher, get the same call; results,
 // HRESULTs, argument errors, exception records, the arguments afterwards and the objects' states must be
 // the same to the bit. Every member with every invoke kind and a table of argument shapes, then a seeded
 // random mix of the same.
+//
+// Where Wine's dispatcher departs from the documented IDispatch::Invoke contract, our answer is checked
+// against the contract alone, with the arguments, the result and the object left as they were:
+// - more arguments than parameters: DISP_E_BADPARAMCOUNT (Wine takes them for a member without a result,
+//   or converts them first);
+// - a named argument that names no parameter, or one that a positional argument fills: DISP_E_PARAMNOTFOUND
+//   with puArgErr at it (Wine drops it, or fills the parameters in another order);
+// - an [out] argument that is no variable: DISP_E_TYPEMISMATCH with puArgErr (Wine writes over a value);
+// - an argument that does not convert: puArgErr at it (Wine leaves puArgErr alone), the rest as Wine.
 #include "object/direct_dispatch.h"
 
 #include "tests/object/object_fixture.h"
@@ -330,18 +339,29 @@ public:
         releasedInResult_ = refs - resultObject.refs;
         return hr;
     }
-    std::optional<HRESULT> InvokeDirectly(const CDirectDispatch& direct, IDispatch* object) {
-        return direct.Invoke(object, call_.id, call_.flags, &params_, result_.Get(), exceptionSlot_);
+    // The same call through the platform's dispatcher, as the object answered before its own.
+    HRESULT InvokeDescribed(ITypeInfo* info, IDispatch* object) {
+        const ULONG refs = resultObject.refs;
+        SetErrorInfo(0, nullptr);
+        const HRESULT hr =
+            info->Invoke(object, call_.id, call_.flags, call_.withParams ? &params_ : nullptr,
+                         call_.withResult ? result_.Get() : nullptr, call_.withException ? exceptionSlot_ : nullptr,
+                         call_.withArgError ? &argError_ : nullptr);
+        releasedInResult_ = refs - resultObject.refs;
+        return hr;
     }
 
     // What the call left behind, as text.
-    std::string Outcome() const {
+    std::string Outcome(bool withArgumentError = true) const {
         std::string out = "result " + Text(*result_.Get()) + " released " + std::to_string(releasedInResult_) +
-                          "\nexception " + Text(*exceptionSlot_) + "\nargument error " + std::to_string(argError_);
+                          "\nexception " + Text(*exceptionSlot_);
+        if (withArgumentError) out += "\nargument error " + std::to_string(argError_);
         for (size_t i = 0; i < count_; ++i)
             out += "\nargument " + Text(*args_[i].Get());
         return out;
     }
+    const DISPPARAMS& Params() const { return params_; }
+    UINT ArgumentError() const { return argError_; }
 
 private:
     const Call& call_;
@@ -378,7 +398,7 @@ class DirectDispatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ComRef<ITypeInfo> info;
-        ASSERT_EQ(plainHost_.FetchTypeInfo(0, info.Put()), S_OK);
+        ASSERT_EQ(host_.FetchTypeInfo(0, info.Put()), S_OK);
         members_ = Members(info.Get());
         ASSERT_FALSE(members_.empty());
         for (const DescribedMember& m : members_) {
@@ -386,6 +406,7 @@ protected:
         }
         table_ = CDirectDispatch::FromTypeInfo(info.Get());
         ASSERT_TRUE(table_);
+        info_ = std::move(info);
     }
     void TearDown() override { Release(); }
 
@@ -403,8 +424,8 @@ protected:
     // setting an earlier call put survives.
     void Reset(int state) {
         Release();
-        direct_ = new CQuorvel(directHost_);
-        described_ = new CQuorvel(plainHost_);
+        direct_ = new CQuorvel(host_);
+        described_ = new CQuorvel(host_);
         for (IQuorvel2* q : {direct_, described_}) {
             const double serials[] = {37876.25, 0, -700000.5, 2958465.99998};
             ASSERT_EQ(q->put_Value(state == 1 ? NullArg() : DateArg(serials[state % 4])), S_OK);
@@ -428,28 +449,93 @@ protected:
         return out;
     }
 
-    // Makes the call on both objects and compares; true when the direct object made it itself.
-    bool Compare(const Call& call) {
-        CallRecord viaTable(call);
-        CallRecord viaDescription(call);
-        bool madeDirectly = false;
-        if (call.withParams && call.withResult && call.withException) {
-            // The same call through the table alone: when it declines, nothing may have changed.
-            CallRecord probe(call);
-            const std::string before = probe.Outcome();
-            madeDirectly = probe.InvokeDirectly(*table_, direct_).has_value();
-            if (madeDirectly) {
-                Reset(lastState_);
-            } else {
-                EXPECT_EQ(probe.Outcome(), before) << Describe(call);
+    struct Expectation {
+        bool pinned = false;  // Wine answers otherwise: ours must be hr, with nothing changed
+        HRESULT hr = S_OK;
+        std::optional<UINT> argumentError;  // the argument the answer must name, in rgvarg
+    };
+
+    // What the contract asks of a call where Wine's dispatcher is wrong, worked out from the description:
+    // positional arguments fill the first parameters, named ones the parameters they number, a put's value
+    // is named DISPID_PROPERTYPUT, and arguments convert in parameter order as VariantChangeType has it.
+    Expectation Expect(const Call& call, const DISPPARAMS& params) const {
+        Expectation expected;
+        const auto pin = [&](HRESULT hr, std::optional<UINT> argument) {
+            expected.pinned = true;
+            expected.hr = hr;
+            expected.argumentError = argument;
+            return expected;
+        };
+        if (!call.withParams || params.cNamedArgs > params.cArgs) return expected;
+        const DescribedMember* m = nullptr;
+        for (const DescribedMember& candidate : members_) {
+            if (!m && candidate.id == call.id && (candidate.kind & call.flags)) m = &candidate;
+        }
+        if (!m) return expected;
+        const bool put = (m->kind & (INVOKE_PROPERTYPUT | INVOKE_PROPERTYPUTREF)) != 0;
+        const UINT count = static_cast<UINT>(m->parameters.size());
+        if (put && (call.names.empty() || call.names[0] != DISPID_PROPERTYPUT)) {
+            return call.names.empty() ? expected : pin(DISP_E_PARAMNOTFOUND, 0);
+        }
+        // Arguments to a property without parameters index its value: Wine's answer.
+        if (count == 0 && m->kind == INVOKE_PROPERTYGET && call.withResult && params.cArgs > 0) return expected;
+        if (params.cArgs > count) return pin(DISP_E_BADPARAMCOUNT, std::nullopt);
+        const UINT positional = params.cArgs - params.cNamedArgs;
+        std::vector<int> source(count, -1);
+        for (UINT i = 0; i < positional; ++i)
+            source[i] = static_cast<int>(params.cArgs - 1 - i);
+        for (UINT j = 0; j < params.cNamedArgs; ++j) {
+            const DISPID parameter = put && j == 0 ? static_cast<DISPID>(count - 1) : call.names[j];
+            if (parameter < 0 || parameter >= static_cast<DISPID>(count) || source[parameter] >= 0) {
+                return pin(DISP_E_PARAMNOTFOUND, j);
+            }
+            source[parameter] = static_cast<int>(j);
+        }
+        for (UINT i = 0; i < count; ++i) {
+            if (source[i] < 0 && !m->parameters[i].optional) return expected;
+        }
+        for (UINT i = 0; i < count; ++i) {
+            if (source[i] < 0) continue;
+            const UINT index = static_cast<UINT>(source[i]);
+            VARIANT& given = params.rgvarg[index];
+            const MemberParameter& parameter = m->parameters[i];
+            if (parameter.optional && V_VT(&given) == VT_ERROR && V_ERROR(&given) == DISP_E_PARAMNOTFOUND) continue;
+            if (parameter.output) {
+                if (V_VT(&given) != (VT_BYREF | VT_VARIANT)) return pin(DISP_E_TYPEMISMATCH, index);
+                continue;
+            }
+            if (parameter.vt == VT_VARIANT) continue;
+            Variant converted;
+            if (FAILED(VariantChangeType(converted.Put(), &given, 0,
+                                         parameter.vt == VT_USERDEFINED ? VT_I4 : parameter.vt))) {
+                expected.argumentError = index;
+                return expected;
             }
         }
+        return expected;
+    }
+
+    // Makes the call on both objects and compares, or checks ours alone where Wine is wrong.
+    void Compare(const Call& call) {
+        CallRecord viaTable(call);
+        CallRecord viaDescription(call);
+        const Expectation expected = Expect(call, viaTable.Params());
+        const std::string before = expected.pinned ? State(direct_) : std::string();
         const HRESULT direct = viaTable.Invoke(direct_);
-        const HRESULT described = viaDescription.Invoke(described_);
+        if (expected.argumentError && call.withArgError) {
+            EXPECT_EQ(viaTable.ArgumentError(), *expected.argumentError) << Describe(call);
+        }
+        if (expected.pinned) {
+            EXPECT_EQ(direct, expected.hr) << Describe(call);
+            EXPECT_EQ(viaTable.Outcome(false), viaDescription.Outcome(false)) << Describe(call);
+            EXPECT_EQ(State(direct_), before) << Describe(call);
+            return;
+        }
+        const HRESULT described = viaDescription.InvokeDescribed(info_.Get(), described_);
         EXPECT_EQ(direct, described) << Describe(call);
-        EXPECT_EQ(viaTable.Outcome(), viaDescription.Outcome()) << Describe(call);
+        EXPECT_EQ(viaTable.Outcome(!expected.argumentError), viaDescription.Outcome(!expected.argumentError))
+            << Describe(call);
         EXPECT_EQ(State(direct_), State(described_)) << Describe(call);
-        return madeDirectly;
     }
 
     void ResetTo(int state) {
@@ -457,8 +543,8 @@ protected:
         Reset(state);
     }
 
-    TestHost directHost_{true};
-    TestHost plainHost_;
+    TestHost host_;
+    ComRef<ITypeInfo> info_;
     IQuorvel2* direct_ = nullptr;
     IQuorvel2* described_ = nullptr;
     std::vector<DescribedMember> members_;
@@ -479,7 +565,6 @@ std::vector<ArgumentShape> TypicalArguments(const DescribedMember& m, size_t cou
 }
 
 TEST_F(DirectDispatchTest, EveryMemberWithEveryShapeOfArgumentAnswersAsTheDescriptionDoes) {
-    int made = 0;
     for (const DescribedMember& m : members_) {
         if (m.hidden) continue;  // the About box is modal
         const bool put = m.kind == INVOKE_PROPERTYPUT || m.kind == INVOKE_PROPERTYPUTREF;
@@ -495,7 +580,7 @@ TEST_F(DirectDispatchTest, EveryMemberWithEveryShapeOfArgumentAnswersAsTheDescri
             }
             // Too few and too many.
             for (size_t count = 0; count <= m.parameters.size() + 1; ++count) {
-                made += Compare(
+                Compare(
                     {m.id, FlagsOf(m.kind), TypicalArguments(m, count), put && count ? named : std::vector<DISPID>{}});
             }
         }
@@ -505,7 +590,7 @@ TEST_F(DirectDispatchTest, EveryMemberWithEveryShapeOfArgumentAnswersAsTheDescri
             for (const ArgumentShape& shape : Shapes()) {
                 std::vector<ArgumentShape> arguments = TypicalArguments(m, m.parameters.size());
                 arguments[position] = shape;
-                made += Compare({m.id, FlagsOf(m.kind), arguments, named});
+                Compare({m.id, FlagsOf(m.kind), arguments, named});
             }
         }
         // Named arguments: a put's value unnamed or named otherwise, a method's parameter by name.
@@ -526,39 +611,13 @@ TEST_F(DirectDispatchTest, EveryMemberWithEveryShapeOfArgumentAnswersAsTheDescri
             Compare(call);
         }
     }
-    // The table made most of these calls itself, not only the description.
-    EXPECT_GT(made, 1000);
 }
 
-// The shapes that clients pass all the time are made directly, for every member: arguments of the
-// parameters' own types, optional ones left out or marked missing, a script's variables, a put's value.
-TEST_F(DirectDispatchTest, CommonShapesOfCallAreMadeDirectly) {
-    ResetTo(0);
-    for (const DescribedMember& m : members_) {
-        if (m.hidden) continue;
-        const bool put = m.kind == INVOKE_PROPERTYPUT;
-        const std::vector<DISPID> named = put ? std::vector<DISPID>{DISPID_PROPERTYPUT} : std::vector<DISPID>{};
-        std::vector<ArgumentShape> own = TypicalArguments(m, m.parameters.size());
-        std::vector<ArgumentShape> referenced = own;
-        std::vector<ArgumentShape> missing = own;
-        size_t required = 0;
-        for (size_t i = 0; i < own.size(); ++i) {
-            referenced[i].byReference = true;
-            if (m.parameters[i].optional) {
-                missing[i] = {VT_ERROR, DISP_E_PARAMNOTFOUND, 0, nullptr, false};
-            } else {
-                required = i + 1;
-            }
-        }
-        const std::vector<ArgumentShape> fewest = TypicalArguments(m, required);
-        for (const std::vector<ArgumentShape>& arguments : {own, referenced, missing, fewest}) {
-            Call call{m.id, FlagsOf(m.kind), arguments, named};
-            CallRecord record(call);
-            EXPECT_TRUE(record.InvokeDirectly(*table_, direct_).has_value())
-                << std::string(m.name.begin(), m.name.end()) << " " << Describe(call);
-        }
-        ResetTo(0);
-    }
+// Every member of the description is one the table calls: none is left out for a type it cannot make or
+// a description that does not match the C++ declaration.
+TEST_F(DirectDispatchTest, EveryMemberIsCalled) {
+    for (const DescribedMember& m : members_)
+        EXPECT_TRUE(table_->Calls(m.id, FlagsOf(m.kind))) << std::string(m.name.begin(), m.name.end());
 }
 
 TEST_F(DirectDispatchTest, SeededMixOfCallsAnswersAsTheDescriptionDoes) {
