@@ -14,8 +14,13 @@
 // - an argument that does not convert: puArgErr at it (Wine leaves puArgErr alone), the rest as Wine.
 #include "object/direct_dispatch.h"
 
+#include "com/module_path.h"
 #include "tests/object/object_fixture.h"
+#include "tests/server/child_process.h"
+#include "tests/support/failing_allocation.h"
+#include "tests/support/private_bytes.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -184,6 +189,7 @@ void BuildValue(const ArgumentShape& shape, VARIANT& v, short* referenced) {
             *referenced = static_cast<short>(shape.integer);
             V_I2REF(&v) = referenced;
             break;
+        case VT_BYREF | VT_I4: V_I4REF(&v) = nullptr; break;  // a reference to nothing
         default: break;
     }
 }
@@ -271,6 +277,8 @@ struct Call {
     bool withException = true;
     bool withArgError = true;
     bool objectInResult = false;  // the result VARIANT holds a reference to an object beforehand
+    bool nullNames = false;       // rgdispidNamedArgs null whatever cNamedArgs says
+    bool nullArguments = false;   // rgvarg null whatever cArgs says
 };
 
 // The object a result VARIANT may hold before the call: both sides hold the same one, so that its bits
@@ -313,6 +321,8 @@ public:
         params_.cArgs = static_cast<UINT>(count_);
         params_.rgdispidNamedArgs = call.names.empty() ? nullptr : const_cast<DISPID*>(call.names.data());
         params_.cNamedArgs = static_cast<UINT>(call.names.size());
+        if (call.nullNames) params_.rgdispidNamedArgs = nullptr;
+        if (call.nullArguments) params_.rgvarg = nullptr;
         VARIANT* result = result_.Get();
         if (call.objectInResult) {
             V_VT(result) = VT_UNKNOWN;
@@ -506,8 +516,9 @@ protected:
             }
             if (parameter.vt == VT_VARIANT) continue;
             Variant converted;
-            if (FAILED(VariantChangeType(converted.Put(), &given, 0,
-                                         parameter.vt == VT_USERDEFINED ? VT_I4 : parameter.vt))) {
+            if (FAILED(
+                    VariantChangeType(converted.Put(), &given, 0,
+                                      parameter.vt == VT_USERDEFINED ? static_cast<VARTYPE>(VT_I4) : parameter.vt))) {
                 expected.argumentError = index;
                 return expected;
             }
@@ -651,6 +662,271 @@ TEST_F(DirectDispatchTest, SeededMixOfCallsAnswersAsTheDescriptionDoes) {
         call.objectInResult = pick(2) != 0;
         Compare(call);
     }
+}
+
+// ------------------------------------------------------------------------------------ the contract
+
+// The caller's arguments of one member, in parameter order, as a client writes them out in full: dates as
+// strings, 1 for a number, a word for a string, a variable holding a string for an [out] VARIANT. Kept, with
+// the strings they were made with, to show afterwards that the call freed and changed none of them. Without
+// strings, dates are VT_DATE and numbers VT_I4, which need no conversion.
+class FullArguments {
+public:
+    explicit FullArguments(const DescribedMember& m, bool strings = true) : count_(m.parameters.size()) {
+        static const wchar_t* const dates[] = {L"2003-01-01", L"2003-03-31", L"2003-06-30", L"2003-12-31"};
+        for (size_t i = 0; i < count_; ++i) {
+            const MemberParameter& parameter = m.parameters[i];
+            VARIANT& v = *given_[i].Get();
+            if (parameter.output) {
+                V_VT(&v) = VT_BYREF | VT_VARIANT;
+                V_VARIANTREF(&v) = variables_[i].Get();
+                continue;
+            }
+            if (!strings && parameter.vt != VT_BSTR) {
+                v = parameter.vt == VT_VARIANT ? DateArg(37622 + 90.0 * static_cast<double>(i)) : I4Arg(1);
+                continue;
+            }
+            switch (parameter.vt) {
+                case VT_VARIANT: texts_[i] = dates[i % std::size(dates)]; break;
+                case VT_BSTR: texts_[i] = L"yyyy"; break;
+                default: texts_[i] = L"1"; break;
+            }
+            V_VT(&v) = VT_BSTR;
+            V_BSTR(&v) = SysAllocString(texts_[i].c_str());
+            strings_[i] = V_BSTR(&v);
+        }
+    }
+
+    // Calls with the arguments named in this order of their parameters, or by position for none.
+    HRESULT Invoke(IDispatch* object, const DescribedMember& m, const std::vector<DISPID>& order) {
+        VARIANT rgvarg[CDirectDispatch::MaxParameters];
+        for (size_t i = 0; i < count_; ++i) {
+            if (m.parameters[i].output) {
+                // The variable holds a string the call must release.
+                Variant& variable = variables_[i];
+                V_VT(variable.Put()) = VT_BSTR;
+                V_BSTR(variable.Get()) = SysAllocString(L"held before");
+            }
+            rgvarg[i] = *given_[order.empty() ? count_ - 1 - i : order[i]].Get();
+        }
+        DISPPARAMS params{rgvarg, order.empty() ? nullptr : const_cast<DISPID*>(order.data()),
+                          static_cast<UINT>(count_), static_cast<UINT>(order.size())};
+        VariantInit(result_.Put());
+        const HRESULT hr = object->Invoke(m.id, IID_NULL, 0, static_cast<WORD>(m.kind), &params, result_.Get(),
+                                          exception_.Put(), nullptr);
+        return hr;
+    }
+
+    // The result, the error's code and what each [out] variable received.
+    std::string Outcome() const {
+        std::string out = "result " + Text(*result_.Get()) + " scode " + std::to_string(exception_->scode);
+        for (size_t i = 0; i < count_; ++i) {
+            if (V_VT(given_[i].Get()) == (VT_BYREF | VT_VARIANT)) out += "\nvariable " + Text(*variables_[i].Get());
+        }
+        return out;
+    }
+
+    // Whether every caller's string is still the one it gave, with its text.
+    bool StringsIntact() const {
+        for (size_t i = 0; i < count_; ++i) {
+            if (!strings_[i]) continue;
+            const VARIANT& v = *given_[i].Get();
+            if (V_VT(&v) != VT_BSTR || V_BSTR(&v) != strings_[i] || texts_[i] != V_BSTR(&v)) return false;
+        }
+        return true;
+    }
+
+private:
+    size_t count_;
+    Variant given_[CDirectDispatch::MaxParameters];
+    Variant variables_[CDirectDispatch::MaxParameters];
+    std::wstring texts_[CDirectDispatch::MaxParameters];
+    BSTR strings_[CDirectDispatch::MaxParameters] = {};
+    Variant result_;
+    ExcepInfo exception_;
+};
+
+// Named arguments in every order answer as the same arguments by position, for every member that takes any:
+// the caller's strings are neither freed nor changed, and an [out] value reaches the variable passed for
+// that parameter, whichever position it has in rgvarg. Wine's dispatcher wrote it by position over another
+// argument, freeing EnumWeekdays' StartDate string when the three were named in the order written.
+TEST_F(DirectDispatchTest, NamedArgumentsInEveryOrderAnswerAsByPosition) {
+    ResetTo(0);
+    for (const DescribedMember& m : members_) {
+        if (m.hidden || m.parameters.empty() || !(m.kind & (INVOKE_FUNC | INVOKE_PROPERTYGET))) continue;
+        const std::string name(m.name.begin(), m.name.end());
+        FullArguments positional(m);
+        const HRESULT expected = positional.Invoke(direct_, m, {});
+        ASSERT_TRUE(positional.StringsIntact()) << name;
+        std::vector<DISPID> order(m.parameters.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<DISPID>(i);
+        do {
+            FullArguments named(m);
+            EXPECT_EQ(named.Invoke(direct_, m, order), expected) << name;
+            EXPECT_TRUE(named.StringsIntact()) << name;
+            EXPECT_EQ(named.Outcome(), positional.Outcome()) << name;
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+    EXPECT_EQ(State(direct_), State(described_));
+}
+
+// Requests the contract refuses, each refused with nothing changed: the arguments, the result VARIANT, the
+// exception record and the object stay as they were. Wine's dispatcher crashed on the first and took
+// several of the others.
+TEST_F(DirectDispatchTest, MalformedRequestsAreRefusedWithNothingChanged) {
+    const ArgumentShape date{VT_BSTR, 0, 0, L"2003-01-01", false};
+    const ArgumentShape one{VT_I4, 1, 0, nullptr, false};
+    const ArgumentShape array{VT_ARRAY | VT_DATE, 2, 0, nullptr, false};
+    const ArgumentShape byValue{VT_EMPTY, 0, 0, nullptr, false};
+    const ArgumentShape word{VT_BSTR, 0, 0, L"x", false};
+    const ArgumentShape tooLarge{VT_I4, 70000, 0, nullptr, false};
+    const ArgumentShape nowhere{VT_BYREF | VT_I4, 0, 0, nullptr, false};
+    constexpr UINT Untouched = 12345;
+    const auto with = [](Call call, void (*change)(Call&)) {
+        change(call);
+        return call;
+    };
+    const struct {
+        const char* what;
+        Call call;
+        HRESULT hr;
+        UINT argumentError;
+    } cases[] = {
+        {"a named argument without rgdispidNamedArgs",
+         with({123, DISPATCH_METHOD, {date}, {0}}, [](Call& c) { c.nullNames = true; }), E_INVALIDARG, Untouched},
+        {"an argument without rgvarg",
+         with({123, DISPATCH_METHOD, {date}, {}}, [](Call& c) { c.nullArguments = true; }), E_INVALIDARG, Untouched},
+        {"a property read with an argument without rgvarg",
+         with({33, DISPATCH_PROPERTYGET, {one}, {}}, [](Call& c) { c.nullArguments = true; }), E_INVALIDARG, Untouched},
+        {"no DISPPARAMS", with({123, DISPATCH_METHOD, {}, {}}, [](Call& c) { c.withParams = false; }), E_INVALIDARG,
+         Untouched},
+        {"more names than arguments", {123, DISPATCH_METHOD, {}, {0}}, E_INVALIDARG, Untouched},
+        {"an unknown named DISPID", {123, DISPATCH_METHOD, {date}, {5}}, DISP_E_PARAMNOTFOUND, 0},
+        {"a method's argument named DISPID_PROPERTYPUT",
+         {123, DISPATCH_METHOD, {date}, {DISPID_PROPERTYPUT}},
+         DISP_E_PARAMNOTFOUND,
+         0},
+        {"a name that a positional argument fills", {126, DISPATCH_METHOD, {date, one}, {0}}, DISP_E_PARAMNOTFOUND, 0},
+        {"a parameter named twice", {126, DISPATCH_METHOD, {date, one}, {1, 1}}, DISP_E_PARAMNOTFOUND, 1},
+        {"a put with two arguments",
+         {122, DISPATCH_PROPERTYPUT, {array, date}, {DISPID_PROPERTYPUT}},
+         DISP_E_BADPARAMCOUNT,
+         Untouched},
+        {"a put's value not named", {122, DISPATCH_PROPERTYPUT, {array}, {}}, DISP_E_PARAMNOTFOUND, Untouched},
+        {"a put's value named as a parameter", {122, DISPATCH_PROPERTYPUT, {array}, {0}}, DISP_E_PARAMNOTFOUND, 0},
+        {"a method with an argument too many",
+         {41, DISPATCH_METHOD, {date, one, one}, {}},
+         DISP_E_BADPARAMCOUNT,
+         Untouched},
+        {"a required argument left out", {40, DISPATCH_METHOD, {date}, {0}}, DISP_E_BADPARAMCOUNT, Untouched},
+        {"an [out] argument by value",
+         {37, DISPATCH_METHOD, {date, date, byValue, one, one}, {}},
+         DISP_E_TYPEMISMATCH,
+         2},
+        {"an [out] argument by value, named",
+         {37, DISPATCH_METHOD, {date, date, byValue}, {2, 1, 0}},
+         DISP_E_TYPEMISMATCH,
+         0},
+        {"an argument that does not convert", {41, DISPATCH_METHOD, {date, word}, {}}, DISP_E_TYPEMISMATCH, 0},
+        {"a named argument that does not convert", {41, DISPATCH_METHOD, {word, date}, {0, 1}}, DISP_E_TYPEMISMATCH, 1},
+        {"an argument too large for its parameter", {23, DISPATCH_PROPERTYGET, {tooLarge}, {}}, DISP_E_OVERFLOW, 0},
+        {"a reference to nothing", {41, DISPATCH_METHOD, {date, nowhere}, {}}, DISP_E_TYPEMISMATCH, 0},
+        {"an unknown DISPID", {999, DISPATCH_METHOD, {}, {}}, DISP_E_MEMBERNOTFOUND, Untouched},
+        {"a kind the member lacks",
+         {33, DISPATCH_PROPERTYPUT, {one}, {DISPID_PROPERTYPUT}},
+         DISP_E_MEMBERNOTFOUND,
+         Untouched},
+    };
+    ResetTo(0);
+    for (const auto& c : cases) {
+        CallRecord record(c.call);
+        const CallRecord untouched(c.call);
+        const std::string before = State(direct_);
+        EXPECT_EQ(record.Invoke(direct_), c.hr) << c.what;
+        EXPECT_EQ(record.ArgumentError(), c.argumentError) << c.what;
+        EXPECT_EQ(record.Outcome(false), untouched.Outcome(false)) << c.what;
+        EXPECT_EQ(State(direct_), before) << c.what;
+    }
+}
+
+// HolidayName with named arguments while each allocation in turn fails (its arguments need none): the call
+// succeeds with the name, or reports the lack of memory; never S_OK without a string. Wine's dispatcher
+// answered S_OK with a null string when its copy of the result failed. Run in a child without the platform's
+// string cache, which would keep blocks that the spy saw, and the spy with them.
+TEST_F(DirectDispatchTest, HolidayNameWithoutMemoryReportsIt) {
+    if (!GetEnvironmentVariableW(L"OANOCACHE", nullptr, 0)) {
+        std::wstring program;
+        ASSERT_EQ(ModulePath(nullptr, &program), S_OK);
+        ASSERT_TRUE(SetEnvironmentVariableW(L"OANOCACHE", L"1"));
+        const long exitCode =
+            RunProcess(L"\"" + program + L"\" --gtest_filter=DirectDispatchTest.HolidayNameWithoutMemoryReportsIt");
+        SetEnvironmentVariableW(L"OANOCACHE", nullptr);
+        EXPECT_EQ(exitCode, 0);
+        return;
+    }
+    static FailingAllocation allocator;
+    ResetTo(0);
+    const DescribedMember* holidayName = nullptr;
+    for (const DescribedMember& m : members_) {
+        if (m.name == L"HolidayName") holidayName = &m;
+    }
+    ASSERT_TRUE(holidayName);
+    FullArguments expected(*holidayName, false);
+    ASSERT_EQ(expected.Invoke(direct_, *holidayName, {1, 0}), S_OK);
+    bool refused = true;
+    for (int n = 1; refused && n < 100; ++n) {
+        HRESULT hr = E_FAIL;
+        std::string outcome;
+        ASSERT_EQ(allocator.Arm(n), S_OK) << "allocation " << n;
+        {
+            // Gone before the spy goes: the platform keeps a spy while blocks it saw are allocated.
+            FullArguments arguments(*holidayName, false);
+            hr = arguments.Invoke(direct_, *holidayName, {1, 0});
+            refused = allocator.Refused();
+            outcome = arguments.Outcome();
+        }
+        allocator.Disarm();
+        if (hr == S_OK) {
+            EXPECT_EQ(outcome, expected.Outcome()) << "allocation " << n;
+        } else {
+            EXPECT_EQ(hr, DISP_E_EXCEPTION) << "allocation " << n;
+            EXPECT_NE(outcome.find("scode " + std::to_string(E_OUTOFMEMORY)), std::string::npos)
+                << "allocation " << n << ": " << outcome;
+        }
+    }
+    EXPECT_FALSE(refused) << "the call still allocates after 100 requests";
+}
+
+// Calls that fail with strings among their arguments keep the process's private bytes flat: nothing copies
+// a caller's string and forgets it (Wine's dispatcher leaked a copy of each string argument of a call that
+// failed in it, some 40 bytes a call).
+TEST_F(DirectDispatchTest, FailingCallsWithStringsKeepMemoryFlat) {
+    ResetTo(0);
+    const ArgumentShape date{VT_BSTR, 0, 0, L"2003-01-01", false};
+    const ArgumentShape word{VT_BSTR, 0, 0, L"x", false};
+    const ArgumentShape variable{VT_EMPTY, 0, 0, nullptr, true};
+    const Call calls[] = {
+        {124, DISPATCH_METHOD, {date, word}, {}},                         // HolidayName, Language not a number
+        {124, DISPATCH_METHOD, {date, word}, {0, 1}},                     // the same named
+        {37, DISPATCH_METHOD, {date, date, variable, word}, {}},          // EnumWeekdays, Weekday not a number
+        {126, DISPATCH_METHOD, {date, date, date}, {}},                   // AddBusinessDays, too many
+        {122, DISPATCH_PROPERTYPUT, {date, date}, {DISPID_PROPERTYPUT}},  // ExtraHolidays, two values
+    };
+    const auto run = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            for (const Call& call : calls) {
+                CallRecord record(call);
+                if (SUCCEEDED(record.Invoke(direct_))) return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(run(1000));
+    const SIZE_T before = PrivateBytes();
+    ASSERT_TRUE(run(40000));
+    const SIZE_T after = PrivateBytes();
+    EXPECT_LT(after, before + 1024 * 1024) << "private bytes from " << before << " to " << after;
 }
 
 }  // namespace
