@@ -485,6 +485,7 @@ bool CDirectDispatch::Describe(ITypeInfo* info, const FUNCDESC& function, Member
             // Left out, it would arrive as the bits of a VT_ERROR VARIANT read as an integer.
             return false;
         }
+        if (!parameter.optional) member.required = member.count;
     }
     member.call = found;
     return true;
@@ -498,7 +499,7 @@ bool CDirectDispatch::AddMembers(ITypeInfo* info, int depth) {
         if (FAILED(function.Fetch(info, index))) return false;
         // A restricted member is not for late-bound callers.
         if (!(function->wFuncFlags & FUNCFLAG_FRESTRICTED)) {
-            Member member{function->memid, function->invkind, -1, 0, VT_EMPTY, {}, -1};
+            Member member{function->memid, function->invkind, -1, 0, 0, VT_EMPTY, {}, -1};
             if (!Describe(info, *function.Get(), member)) member.call = -1;
             members_.push_back(member);
         }
@@ -578,8 +579,15 @@ HRESULT CDirectDispatch::Invoke(IDispatch* object, DISPID id, WORD flags, DISPPA
     // reads the property first and answers so.
     const bool indexed = params->cArgs > 0 && member->count == 0 && member->kind == INVOKE_PROPERTYGET && result &&
                          member->result != VT_EMPTY;
+    // Positional arguments alone, or a put's value, need no matching: the common calls.
+    const bool put = (member->kind & (INVOKE_PROPERTYPUT | INVOKE_PROPERTYPUTREF)) != 0;
+    const bool positional = put ? params->cNamedArgs == 1 && params->cArgs == 1 && member->count == 1 &&
+                                      params->rgdispidNamedArgs[0] == DISPID_PROPERTYPUT
+                                : params->cNamedArgs == 0;
     int16_t source[MaxParameters];
-    if (!indexed) {
+    if (positional && !indexed) {
+        if (params->cArgs > member->count || params->cArgs < member->required) return DISP_E_BADPARAMCOUNT;
+    } else if (!indexed) {
         if (const HRESULT matched = MatchArguments(*member, *params, source, argumentError); FAILED(matched)) {
             return matched;
         }
@@ -590,13 +598,14 @@ HRESULT CDirectDispatch::Invoke(IDispatch* object, DISPID id, WORD flags, DISPPA
     Frame frame;
     for (UINT i = 0; i < member->count; ++i) {
         const Parameter& parameter = member->parameters[i];
-        const VARIANT* given = source[i] >= 0 ? &params->rgvarg[source[i]] : nullptr;
+        const int index = positional ? (i < params->cArgs ? static_cast<int>(params->cArgs - 1 - i) : -1) : source[i];
+        const VARIANT* given = index >= 0 ? &params->rgvarg[index] : nullptr;
         if (given && parameter.optional && V_VT(given) == VT_ERROR && V_ERROR(given) == DISP_E_PARAMNOTFOUND) {
             given = nullptr;
         }
         if (given) {
             if (const HRESULT taken = TakeArgument(*given, parameter.type, i, frame, arguments[i]); FAILED(taken)) {
-                if (taken != E_OUTOFMEMORY && argumentError) *argumentError = static_cast<UINT>(source[i]);
+                if (taken != E_OUTOFMEMORY && argumentError) *argumentError = static_cast<UINT>(index);
                 return taken;
             }
         } else if (parameter.hasDefault) {
