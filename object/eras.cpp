@@ -29,24 +29,24 @@ EraPosition CQuorvel::EraOfValue(int16_t fm, bool anyDay) const {
     return EraOfDay(ErasInForce(), value_.Day(), fm);
 }
 
-HRESULT CQuorvel::StoreEra(int16_t fm, qrvEraConst* pVal) const {
+HRESULT CQuorvel::StoreEra(EraPosition era, qrvEraConst* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
-    *pVal = static_cast<qrvEraConst>(EraOfValue(fm, eraSystem_ == qrvClassicEras).index);
+    *pVal = static_cast<qrvEraConst>(era.index);
     return S_OK;
 }
 
-HRESULT CQuorvel::StoreEraYear(int16_t fm, short* pVal) const {
+HRESULT CQuorvel::StoreEraYear(EraPosition era, short* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
     // At most 9900: a first day in 0100 and a value in 9999.
-    *pVal = static_cast<short>(EraOfValue(fm, eraSystem_ == qrvClassicEras).year);
+    *pVal = static_cast<short>(era.year);
     return S_OK;
 }
 
-HRESULT CQuorvel::StoreEraName(int16_t fm, qrvEraNameConst form, BSTR* pVal) const {
+HRESULT CQuorvel::StoreEraName(EraPosition era, qrvEraNameConst form, BSTR* pVal) const {
     if (!pVal) {
         return E_POINTER;
     }
@@ -55,18 +55,19 @@ HRESULT CQuorvel::StoreEraName(int16_t fm, qrvEraNameConst form, BSTR* pVal) con
         return QRV_E_INVALIDVALUE;
     }
     const EraTable table = ErasInForce();
-    const EraPosition era = EraOfValue(fm, false);
     const std::u16string_view name = era.index < 0 ? std::u16string_view() : table.eras[era.index].names[form];
     *pVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(name.data()), static_cast<UINT>(name.size()));
     return *pVal ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT CQuorvel::get_Era(qrvEraConst* pVal) { return StoreEra(1, pVal); }
-HRESULT CQuorvel::get_EraYear(short* pVal) { return StoreEraYear(1, pVal); }
-HRESULT CQuorvel::get_FiscalEra(qrvEraConst* pVal) { return StoreEra(firstMonth_, pVal); }
-HRESULT CQuorvel::get_FiscalEraYear(short* pVal) { return StoreEraYear(firstMonth_, pVal); }
-HRESULT CQuorvel::get_EraName(qrvEraNameConst Form, BSTR* pVal) { return StoreEraName(1, Form, pVal); }
-HRESULT CQuorvel::get_FiscalEraName(qrvEraNameConst Form, BSTR* pVal) { return StoreEraName(firstMonth_, Form, pVal); }
+HRESULT CQuorvel::get_Era(qrvEraConst* pVal) { return StoreEra(Facts().era, pVal); }
+HRESULT CQuorvel::get_EraYear(short* pVal) { return StoreEraYear(Facts().era, pVal); }
+HRESULT CQuorvel::get_FiscalEra(qrvEraConst* pVal) { return StoreEra(Facts().fiscalEra, pVal); }
+HRESULT CQuorvel::get_FiscalEraYear(short* pVal) { return StoreEraYear(Facts().fiscalEra, pVal); }
+HRESULT CQuorvel::get_EraName(qrvEraNameConst Form, BSTR* pVal) { return StoreEraName(Facts().eraNamed, Form, pVal); }
+HRESULT CQuorvel::get_FiscalEraName(qrvEraNameConst Form, BSTR* pVal) {
+    return StoreEraName(Facts().fiscalEraNamed, Form, pVal);
+}
 
 HRESULT CQuorvel::get_EraSystem(qrvEraSystemConst* pVal) {
     if (!pVal) {
@@ -93,6 +94,7 @@ HRESULT CQuorvel::put_EraSystem(qrvEraSystemConst newVal) {
         systemEras_ = std::move(list);
         return S_OK;
     });
+    factsStale_ = true;
     if (FAILED(hr)) {
         return hr;
     }

@@ -5,7 +5,7 @@ using namespace kalvor;
 
 CQuorvel::CQuorvel(QuorvelHost& host, IUnknown* outer, Clock clock) : host_(host), outer_(outer) {
     const LocalMoment now = clock();
-    value_ = DateValue::FromDayAndSeconds(now.day, now.seconds);
+    SetValue(DateValue::FromDayAndSeconds(now.day, now.seconds));
     firstMonth_ = 4;
     startOfWeek_ = static_cast<int16_t>(LocaleFirstWeekday());
     weekPattern_ = 0;

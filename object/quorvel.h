@@ -206,7 +206,30 @@ private:
     HRESULT PutNullThroughValue();
 
     bool IsNull() const { return value_.IsNull(); }
-    int16_t PeriodOfValue(kalvor::PeriodKind kind, int16_t fm) const;
+    // Every write of the value goes through here, so that its facts are worked out anew.
+    void SetValue(const DateValue& value) {
+        value_ = value;
+        factsStale_ = true;
+    }
+    // What the plain getters answer for the value under the settings, worked out once after any change of
+    // either, so that each getter is a load. Each field holds the getter's answer, NULL's included.
+    struct ValueFacts {
+        int16_t day, century, weekday, posInMonth;
+        LONG julianDate;
+        VARIANT_BOOL isLeapYear;
+        int16_t hour24, minute, second;  // -1 for NULL
+        int16_t year, month, half, quarter;
+        int16_t fiscalYear, fiscalMonth, fiscalHalf, fiscalQuarter;
+        kalvor::EraPosition era, fiscalEra;            // as Era and FiscalEra place the value
+        kalvor::EraPosition eraNamed, fiscalEraNamed;  // as EraName and FiscalEraName do: no day outside 0100..9999
+    };
+    const ValueFacts& Facts() {
+        if (factsStale_) {
+            RefreshFacts();
+        }
+        return facts_;
+    }
+    void RefreshFacts();
     int16_t FirstMonthOf(qrvYearTypeConst yearType) const;
     int16_t WeekStart() const;
     HRESULT BoundOfPeriod(const VARIANT& argument, qrvYearTypeConst yearType, qrvPeriodsConst periods, VARIANT* pDate,
@@ -220,9 +243,9 @@ private:
     // The era of the value's fiscal date in the table in force; {-1, -1} for a NULL value, and for a
     // value outside 0100..9999 unless anyDay.
     kalvor::EraPosition EraOfValue(int16_t fm, bool anyDay) const;
-    HRESULT StoreEra(int16_t fm, qrvEraConst* pVal) const;
-    HRESULT StoreEraYear(int16_t fm, short* pVal) const;
-    HRESULT StoreEraName(int16_t fm, qrvEraNameConst form, BSTR* pVal) const;
+    static HRESULT StoreEra(kalvor::EraPosition era, qrvEraConst* pVal);
+    static HRESULT StoreEraYear(kalvor::EraPosition era, short* pVal);
+    HRESULT StoreEraName(kalvor::EraPosition era, qrvEraNameConst form, BSTR* pVal) const;
     struct IsoWeekFacts {
         kalvor::IsoWeekDate date;
         int16_t weeksInYear;
@@ -250,6 +273,8 @@ private:
     int16_t eraSystem_ = qrvClassicEras;
     // The platform's era list as read by the last put of qrvSystemEras; null when it had none to use.
     std::unique_ptr<const kalvor::EraList> systemEras_;
+    ValueFacts facts_{};
+    bool factsStale_ = true;  // the value or a setting that facts_ depend on changed since it was worked out
     // The ISO week facts of the value whose serial is isoWeekSerial_; NaN until the first is computed.
     double isoWeekSerial_ = std::numeric_limits<double>::quiet_NaN();
     IsoWeekFacts isoWeekFacts_ = {kalvor::NoIsoWeekDate, -1};

@@ -3,6 +3,8 @@
 #include "object/quorvel.h"
 #include "object/widened_result.h"
 
+#include <algorithm>
+
 using namespace kalvor;
 
 namespace {
@@ -89,6 +91,40 @@ CQuorvel::Opening CQuorvel::OpenDateArguments(std::initializer_list<DateArgument
     return Opening::Proceed();
 }
 
+void CQuorvel::RefreshFacts() {
+    ValueFacts facts{-1, -1, -1, -1, -1, VARIANT_FALSE, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, {}, {}, {}, {}};
+    if (!IsNull()) {
+        const DayNumber day = value_.Day();
+        const CivilDate civil = CivilFromDay(day);
+        const ClockTime clock = ClockFromSeconds(value_.Seconds());
+        facts.day = civil.day;
+        facts.century = static_cast<int16_t>(civil.year / 100 + (civil.year % 100 != 0 ? 1 : 0));
+        facts.weekday = static_cast<int16_t>(WeekdayOfDay(day));
+        facts.posInMonth = static_cast<int16_t>(std::min((civil.day - 1) / 10 + 1, 3));
+        facts.julianDate = day;
+        facts.isLeapYear = IsLeapYearOfDay(day) ? VARIANT_TRUE : VARIANT_FALSE;
+        facts.hour24 = clock.hour;
+        facts.minute = clock.minute;
+        facts.second = clock.second;
+        facts.year = PeriodOfDay(day, PeriodKind::Year, 1);
+        facts.month = PeriodOfDay(day, PeriodKind::Month, 1);
+        facts.half = PeriodOfDay(day, PeriodKind::Half, 1);
+        facts.quarter = PeriodOfDay(day, PeriodKind::Quarter, 1);
+        facts.fiscalYear = PeriodOfDay(day, PeriodKind::Year, firstMonth_);
+        facts.fiscalMonth = PeriodOfDay(day, PeriodKind::Month, firstMonth_);
+        facts.fiscalHalf = PeriodOfDay(day, PeriodKind::Half, firstMonth_);
+        facts.fiscalQuarter = PeriodOfDay(day, PeriodKind::Quarter, firstMonth_);
+    }
+    // The names never place a value outside 0100..9999.
+    const bool anyDay = eraSystem_ == qrvClassicEras;
+    facts.era = EraOfValue(1, anyDay);
+    facts.fiscalEra = EraOfValue(firstMonth_, anyDay);
+    facts.eraNamed = EraOfValue(1, false);
+    facts.fiscalEraNamed = EraOfValue(firstMonth_, false);
+    facts_ = facts;
+    factsStale_ = false;
+}
+
 void CQuorvel::DateVariantFromDay(VARIANT& v, DayNumber day) {
     V_VT(&v) = VT_DATE;
     V_DATE(&v) = SerialFromDay(day);
@@ -105,7 +141,7 @@ HRESULT CQuorvel::get_Value(VARIANT* pVal) {
 HRESULT CQuorvel::put_Value(VARIANT newVal) {
     const VARIANT& given = ThroughReference(newVal);
     if (V_VT(&given) == VT_NULL) {
-        value_ = DateValue();
+        SetValue(DateValue());
         return S_OK;
     }
     VARIANT t;
@@ -125,7 +161,12 @@ HRESULT CQuorvel::put_Value(VARIANT newVal) {
     if (V_VT(&t) != VT_DATE) {
         return QRV_E_INVALIDVALUE;
     }
-    return AcceptDate(given, V_DATE(&t), value_);
+    DateValue accepted;
+    if (const HRESULT hr = AcceptDate(given, V_DATE(&t), accepted); hr != S_OK) {
+        return hr;
+    }
+    SetValue(accepted);
+    return S_OK;
 }
 
 HRESULT CQuorvel::get_DateSerial(VARIANT* pVal) {
@@ -154,7 +195,7 @@ HRESULT CQuorvel::put_DateSerial(VARIANT newVal) {
         return PutNullThroughValue();
     }
     const ClockSeconds seconds = value_.Seconds();
-    value_ = DateValue::FromDayAndSeconds(date.Day(), seconds == NullSeconds ? 0 : seconds);
+    SetValue(DateValue::FromDayAndSeconds(date.Day(), seconds == NullSeconds ? 0 : seconds));
     return S_OK;
 }
 
@@ -178,7 +219,7 @@ HRESULT CQuorvel::put_TimeSerial(VARIANT newVal) {
         return PutNullThroughValue();
     }
     const DayNumber day = value_.Day();
-    value_ = DateValue::FromDayAndSeconds(day == NullDay ? DayFromSerial(0.0) : day, time.Seconds());
+    SetValue(DateValue::FromDayAndSeconds(day == NullDay ? DayFromSerial(0.0) : day, time.Seconds()));
     return S_OK;
 }
 
@@ -207,7 +248,10 @@ HRESULT PutSetting(int16_t& field, Enum newVal, int32_t low, int32_t high) {
 }  // namespace
 
 HRESULT CQuorvel::get_FirstMonth(qrvMonthConst* pVal) { return StoreWidened(firstMonth_, pVal); }
-HRESULT CQuorvel::put_FirstMonth(qrvMonthConst newVal) { return PutSetting(firstMonth_, newVal, 1, 12); }
+HRESULT CQuorvel::put_FirstMonth(qrvMonthConst newVal) {
+    factsStale_ = true;
+    return PutSetting(firstMonth_, newVal, 1, 12);
+}
 HRESULT CQuorvel::get_StartOfWeek(qrvWeekdayConst* pVal) { return StoreWidened(startOfWeek_, pVal); }
 HRESULT CQuorvel::put_StartOfWeek(qrvWeekdayConst newVal) { return PutSetting(startOfWeek_, newVal, 1, 7); }
 HRESULT CQuorvel::get_WeekPattern(qrvWeekPatternConst* pVal) { return StoreWidened(weekPattern_, pVal); }
