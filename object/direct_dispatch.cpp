@@ -416,10 +416,11 @@ HRESULT DeliverResult(VARTYPE type, Result& result, VARIANT* out) {
     return VariantCopyInd(out, &reference);
 }
 
-// A failing member: DISP_E_EXCEPTION, its HRESULT as the scode and what the thread's error object says;
-// nothing else of the caller's EXCEPINFO is touched.
+// A failing member: DISP_E_EXCEPTION with the whole EXCEPINFO written, its HRESULT as the scode (so wCode
+// is 0) and what the thread's error object says, if any.
 HRESULT ReportFailure(HRESULT hr, EXCEPINFO* exception) {
     if (exception) {
+        *exception = EXCEPINFO{};
         exception->scode = hr;
         ComRef<IErrorInfo> error;
         if (GetErrorInfo(0, error.Put()) == S_OK) {

@@ -11,7 +11,9 @@
 // - a named argument that names no parameter, or one that a positional argument fills: DISP_E_PARAMNOTFOUND
 //   with puArgErr at it (Wine drops it, or fills the parameters in another order);
 // - an [out] argument that is no variable: DISP_E_TYPEMISMATCH with puArgErr (Wine writes over a value);
-// - an argument that does not convert: puArgErr at it (Wine leaves puArgErr alone), the rest as Wine.
+// - an argument that does not convert: puArgErr at it (Wine leaves puArgErr alone), the rest as Wine;
+// - a member that fails: the whole EXCEPINFO written, wCode 0 beside the scode (Wine leaves the caller's
+//   fields but the scode and the error object's as they were).
 #include "object/direct_dispatch.h"
 
 #include "com/module_path.h"
@@ -371,6 +373,15 @@ public:
         return out;
     }
     const DISPPARAMS& Params() const { return params_; }
+    // The EXCEPINFO fields that Wine leaves as the caller had them, as a dispatcher writes them that fills
+    // in the whole record; the thread's error object says nothing for our members.
+    void ClearUnwrittenException() {
+        exceptionSlot_->wCode = 0;
+        exceptionSlot_->wReserved = 0;
+        exceptionSlot_->dwHelpContext = 0;
+        exceptionSlot_->pvReserved = nullptr;
+        exceptionSlot_->pfnDeferredFillIn = nullptr;
+    }
     UINT ArgumentError() const { return argError_; }
 
 private:
@@ -544,6 +555,7 @@ protected:
         }
         const HRESULT described = viaDescription.InvokeDescribed(info_.Get(), described_);
         EXPECT_EQ(direct, described) << Describe(call);
+        if (described == DISP_E_EXCEPTION && call.withException) viaDescription.ClearUnwrittenException();
         EXPECT_EQ(viaTable.Outcome(!expected.argumentError), viaDescription.Outcome(!expected.argumentError))
             << Describe(call);
         EXPECT_EQ(State(direct_), State(described_)) << Describe(call);
