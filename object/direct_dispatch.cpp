@@ -288,6 +288,8 @@ private:
 HRESULT TakeArgument(const VARIANT& given, VARTYPE type, UINT parameter, Frame& frame, Argument& argument) {
     if (type == VT_VARIANT) {
         if (!ValidVariantType(V_VT(&given))) return DISP_E_BADVARTYPE;
+        // What a reference to nothing holds cannot be read.
+        if (DanglingReference(given)) return DISP_E_TYPEMISMATCH;
         argument.variant = given;
         return S_OK;
     }

@@ -844,6 +844,7 @@ TEST_F(DirectDispatchTest, MalformedRequestsAreRefusedWithNothingChanged) {
         {"a named argument that does not convert", {41, DISPATCH_METHOD, {word, date}, {0, 1}}, DISP_E_TYPEMISMATCH, 1},
         {"an argument too large for its parameter", {23, DISPATCH_PROPERTYGET, {tooLarge}, {}}, DISP_E_OVERFLOW, 0},
         {"a reference to nothing", {41, DISPATCH_METHOD, {date, nowhere}, {}}, DISP_E_TYPEMISMATCH, 0},
+        {"a date that refers to nothing", {123, DISPATCH_METHOD, {nowhere}, {}}, DISP_E_TYPEMISMATCH, 0},
         {"an unknown DISPID", {999, DISPATCH_METHOD, {}, {}}, DISP_E_MEMBERNOTFOUND, Untouched},
         {"a kind the member lacks",
          {33, DISPATCH_PROPERTYPUT, {one}, {DISPID_PROPERTYPUT}},
