@@ -78,11 +78,12 @@ public:
         if (*out) (*out)->AddRef();
         return S_OK;
     }
-    // Another interface of the same object; other is left empty when there is none.
+    // Another interface of the same object, by the IID its type declares; other is left empty when there is
+    // none.
     template <class U>
-    HRESULT Query(REFIID iid, ComRef<U>& other) const {
+    HRESULT Query(ComRef<U>& other) const {
         if (!this->Get()) return E_POINTER;
-        return this->Get()->QueryInterface(iid, other.PutVoid());
+        return this->Get()->QueryInterface(__uuidof(U), other.PutVoid());
     }
 };
 
