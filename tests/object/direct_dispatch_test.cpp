@@ -221,30 +221,25 @@ std::vector<DescribedMember> Members(ITypeInfo* dispatch) {
         FAILED(dispatch->GetRefTypeInfo(reference, info.Put())))
         return members;
     while (info) {
-        TYPEATTR* attributes = nullptr;
-        if (FAILED(info->GetTypeAttr(&attributes))) break;
-        const WORD functions = attributes->cFuncs;
+        TypeAttrRef attributes;
+        if (FAILED(attributes.Fetch(info.Get()))) break;
         const WORD bases = attributes->cImplTypes;
-        info->ReleaseTypeAttr(attributes);
-        for (UINT i = 0; i < functions; ++i) {
-            FUNCDESC* f = nullptr;
-            if (FAILED(info->GetFuncDesc(i, &f))) continue;
-            if (!(f->wFuncFlags & FUNCFLAG_FRESTRICTED)) {
-                DescribedMember member{f->memid, f->invkind, L"", (f->wFuncFlags & FUNCFLAG_FHIDDEN) != 0, {}};
-                Bstr name;
-                info->GetDocumentation(f->memid, name.Put(), nullptr, nullptr, nullptr);
-                member.name = name ? name.Get() : L"";
-                for (SHORT p = 0; p < f->cParams; ++p) {
-                    const ELEMDESC& e = f->lprgelemdescParam[p];
-                    if (e.paramdesc.wParamFlags & PARAMFLAG_FRETVAL) continue;
-                    const USHORT flags = e.paramdesc.wParamFlags;
-                    member.parameters.push_back(
-                        {e.tdesc.vt, (flags & PARAMFLAG_FOUT) != 0, (flags & PARAMFLAG_FOPT) != 0});
-                }
-                members.push_back(member);
+        for (UINT i = 0; i < attributes->cFuncs; ++i) {
+            FuncDescRef f;
+            if (FAILED(f.Fetch(info.Get(), i)) || (f->wFuncFlags & FUNCFLAG_FRESTRICTED)) continue;
+            DescribedMember member{f->memid, f->invkind, L"", (f->wFuncFlags & FUNCFLAG_FHIDDEN) != 0, {}};
+            Bstr name;
+            info->GetDocumentation(f->memid, name.Put(), nullptr, nullptr, nullptr);
+            member.name = name ? name.Get() : L"";
+            for (SHORT p = 0; p < f->cParams; ++p) {
+                const ELEMDESC& e = f->lprgelemdescParam[p];
+                if (e.paramdesc.wParamFlags & PARAMFLAG_FRETVAL) continue;
+                const USHORT flags = e.paramdesc.wParamFlags;
+                member.parameters.push_back({e.tdesc.vt, (flags & PARAMFLAG_FOUT) != 0, (flags & PARAMFLAG_FOPT) != 0});
             }
-            info->ReleaseFuncDesc(f);
+            members.push_back(member);
         }
+        attributes.Reset();
         ComRef<ITypeInfo> base;
         if (bases == 0 || FAILED(info->GetRefTypeOfImplType(0, &reference)) ||
             FAILED(info->GetRefTypeInfo(reference, base.Put())))
