@@ -58,6 +58,6 @@ HRESULT CQuorvel::Invoke(DISPID dispIdMember, REFIID, LCID lcid, WORD wFlags, DI
     if (!directDispatch_) {
         return E_OUTOFMEMORY;
     }
-    IQuorvel2* self = this;
+    IQuorvel3* self = this;
     return directDispatch_->Invoke(self, dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
 }
