@@ -249,15 +249,15 @@ std::vector<DescribedMember> Members(ITypeInfo* dispatch) {
     return members;
 }
 
-// A value of the parameter's own type: a date a few weeks after the last, an integer 1, a boolean false,
-// and an empty variable for an [out] VARIANT.
+// A value of the parameter's own type: a date a few weeks after the last, an integer 1, a boolean false, a
+// pattern of a date and time, and an empty variable for an [out] VARIANT.
 ArgumentShape Typical(const MemberParameter& parameter, size_t position) {
     if (parameter.output) return {VT_EMPTY, 0, 0, nullptr, true};
     switch (parameter.vt) {
         case VT_VARIANT: return {VT_DATE, 0, 37876.25 + 40.0 * static_cast<double>(position), nullptr, false};
         case VT_I2: return {VT_I2, 1, 0, nullptr, false};
         case VT_BOOL: return {VT_BOOL, VARIANT_FALSE, 0, nullptr, false};
-        case VT_BSTR: return {VT_BSTR, 0, 0, L"x", false};
+        case VT_BSTR: return {VT_BSTR, 0, 0, L"yyyy/mm/dd hh:nn:ss", false};
         default: return {VT_I4, 1, 0, nullptr, false};
     }
 }
@@ -378,6 +378,7 @@ public:
         exceptionSlot_->pfnDeferredFillIn = nullptr;
     }
     UINT ArgumentError() const { return argError_; }
+    SCODE Scode() const { return exceptionSlot_->scode; }
 
 private:
     const Call& call_;
@@ -695,7 +696,7 @@ public:
             }
             switch (parameter.vt) {
                 case VT_VARIANT: texts_[i] = dates[i % std::size(dates)]; break;
-                case VT_BSTR: texts_[i] = L"yyyy"; break;
+                case VT_BSTR: texts_[i] = L"ggge年m月d日"; break;
                 default: texts_[i] = L"1"; break;
             }
             V_VT(&v) = VT_BSTR;
@@ -858,21 +859,26 @@ TEST_F(DirectDispatchTest, MalformedRequestsAreRefusedWithNothingChanged) {
     }
 }
 
+// Runs the current test again in a child without the platform's string cache, which keeps blocks that an
+// allocation spy saw, and the spy with them; true in the parent, which has nothing more to do.
+bool RunWithoutStringCache() {
+    if (GetEnvironmentVariableW(L"OANOCACHE", nullptr, 0)) return false;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    std::wstring program;
+    EXPECT_EQ(ModulePath(nullptr, &program), S_OK);
+    EXPECT_TRUE(SetEnvironmentVariableW(L"OANOCACHE", L"1"));
+    const long exitCode = RunProcess(L"\"" + program + L"\" --gtest_filter=" + std::wstring(name.begin(), name.end()));
+    SetEnvironmentVariableW(L"OANOCACHE", nullptr);
+    EXPECT_EQ(exitCode, 0) << name << " in a child";
+    return true;
+}
+
 // HolidayName with named arguments while each allocation in turn fails (its arguments need none): the call
 // succeeds with the name, or reports the lack of memory; never S_OK without a string. Wine's dispatcher
-// answered S_OK with a null string when its copy of the result failed. Run in a child without the platform's
-// string cache, which would keep blocks that the spy saw, and the spy with them.
+// answered S_OK with a null string when its copy of the result failed.
 TEST_F(DirectDispatchTest, HolidayNameWithoutMemoryReportsIt) {
-    if (!GetEnvironmentVariableW(L"OANOCACHE", nullptr, 0)) {
-        std::wstring program;
-        ASSERT_EQ(ModulePath(nullptr, &program), S_OK);
-        ASSERT_TRUE(SetEnvironmentVariableW(L"OANOCACHE", L"1"));
-        const long exitCode =
-            RunProcess(L"\"" + program + L"\" --gtest_filter=DirectDispatchTest.HolidayNameWithoutMemoryReportsIt");
-        SetEnvironmentVariableW(L"OANOCACHE", nullptr);
-        EXPECT_EQ(exitCode, 0);
-        return;
-    }
+    if (RunWithoutStringCache()) return;
     static FailingAllocation allocator;
     ResetTo(0);
     const DescribedMember* holidayName = nullptr;
@@ -904,6 +910,52 @@ TEST_F(DirectDispatchTest, HolidayNameWithoutMemoryReportsIt) {
         }
     }
     EXPECT_FALSE(refused) << "the call still allocates after 100 requests";
+}
+
+// A number for a string parameter, while each allocation in turn fails: the string that the conversion
+// makes cannot be allocated, and the call answers E_OUTOFMEMORY (or the member's own lack of memory), never
+// a type mismatch nor the member's answer to a bad value; it succeeds as without the spy otherwise.
+TEST_F(DirectDispatchTest, ConversionsWithoutMemoryReportIt) {
+    if (RunWithoutStringCache()) return;
+    static FailingAllocation allocator;
+    ResetTo(0);
+    int members = 0;
+    for (const DescribedMember& m : members_) {
+        Call call{m.id, FlagsOf(m.kind), TypicalArguments(m, m.parameters.size()), {}};
+        bool takesString = false;
+        for (size_t i = 0; i < m.parameters.size(); ++i) {
+            if (m.parameters[i].vt != VT_BSTR) continue;
+            call.arguments[i] = {VT_I4, 2026, 0, nullptr, false};
+            takesString = true;
+        }
+        if (!takesString) continue;
+        ++members;
+        const std::string name(m.name.begin(), m.name.end());
+        CallRecord expected(call);
+        const HRESULT answer = expected.Invoke(direct_);
+        bool refused = true;
+        for (int n = 1; refused && n < 100; ++n) {
+            HRESULT hr = E_FAIL;
+            std::string outcome;
+            SCODE scode = 0;
+            ASSERT_EQ(allocator.Arm(n), S_OK) << name << ", allocation " << n;
+            {
+                CallRecord record(call);
+                hr = record.Invoke(direct_);
+                refused = allocator.Refused();
+                outcome = record.Outcome();
+                scode = record.Scode();
+            }
+            allocator.Disarm();
+            if (hr == DISP_E_EXCEPTION && scode == E_OUTOFMEMORY) continue;
+            if (hr != E_OUTOFMEMORY) {
+                EXPECT_EQ(hr, answer) << name << ", allocation " << n;
+                EXPECT_EQ(outcome, expected.Outcome()) << name << ", allocation " << n;
+            }
+        }
+        EXPECT_FALSE(refused) << name << " still allocates after 100 requests";
+    }
+    EXPECT_GT(members, 0);
 }
 
 // Calls that fail with strings among their arguments keep the process's private bytes flat: nothing copies
