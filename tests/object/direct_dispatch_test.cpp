@@ -17,9 +17,9 @@
 #include "object/direct_dispatch.h"
 
 #include "com/module_path.h"
+#include "tests/object/allocation_refusals.h"
 #include "tests/object/object_fixture.h"
 #include "tests/server/child_process.h"
-#include "tests/support/failing_allocation.h"
 #include "tests/support/private_bytes.h"
 
 #include <algorithm>
