@@ -705,24 +705,19 @@ public:
         }
     }
 
-    // Calls with the arguments named in this order of their parameters, or by position for none.
-    HRESULT Invoke(IDispatch* object, const DescribedMember& m, const std::vector<DISPID>& order) {
+    // Calls with every argument by position, those of the omitted parameters (a mask) marked as left out.
+    HRESULT InvokeByPosition(IDispatch* object, const DescribedMember& m, uint32_t omitted = 0) {
         VARIANT rgvarg[CDirectDispatch::MaxParameters];
-        for (size_t i = 0; i < count_; ++i) {
-            if (m.parameters[i].output) {
-                // The variable holds a string the call must release.
-                Variant& variable = variables_[i];
-                V_VT(variable.Put()) = VT_BSTR;
-                V_BSTR(variable.Get()) = SysAllocString(L"held before");
-            }
-            rgvarg[i] = *given_[order.empty() ? count_ - 1 - i : order[i]].Get();
-        }
-        DISPPARAMS params{rgvarg, order.empty() ? nullptr : const_cast<DISPID*>(order.data()),
-                          static_cast<UINT>(count_), static_cast<UINT>(order.size())};
-        VariantInit(result_.Put());
-        const HRESULT hr = object->Invoke(m.id, IID_NULL, 0, static_cast<WORD>(m.kind), &params, result_.Get(),
-                                          exception_.Put(), nullptr);
-        return hr;
+        for (size_t i = 0; i < count_; ++i)
+            rgvarg[count_ - 1 - i] = omitted & (1u << i) ? Omitted() : *given_[i].Get();
+        return InvokeWith(object, m, rgvarg, static_cast<UINT>(count_), {});
+    }
+    // Calls with the arguments of these parameters named, in this order, and no others.
+    HRESULT InvokeNamed(IDispatch* object, const DescribedMember& m, const std::vector<DISPID>& named) {
+        VARIANT rgvarg[CDirectDispatch::MaxParameters];
+        for (size_t j = 0; j < named.size(); ++j)
+            rgvarg[j] = *given_[named[j]].Get();
+        return InvokeWith(object, m, rgvarg, static_cast<UINT>(named.size()), named);
     }
 
     // The result, the error's code and what each [out] variable received.
@@ -745,6 +740,22 @@ public:
     }
 
 private:
+    HRESULT InvokeWith(IDispatch* object, const DescribedMember& m, VARIANT* rgvarg, UINT count,
+                       const std::vector<DISPID>& named) {
+        for (size_t i = 0; i < count_; ++i) {
+            if (!m.parameters[i].output) continue;
+            // The variable holds a string the call must release.
+            Variant& variable = variables_[i];
+            V_VT(variable.Put()) = VT_BSTR;
+            V_BSTR(variable.Get()) = SysAllocString(L"held before");
+        }
+        DISPPARAMS params{rgvarg, named.empty() ? nullptr : const_cast<DISPID*>(named.data()), count,
+                          static_cast<UINT>(named.size())};
+        VariantInit(result_.Put());
+        return object->Invoke(m.id, IID_NULL, 0, static_cast<WORD>(m.kind), &params, result_.Get(), exception_.Put(),
+                              nullptr);
+    }
+
     size_t count_;
     Variant given_[CDirectDispatch::MaxParameters];
     Variant variables_[CDirectDispatch::MaxParameters];
@@ -754,27 +765,37 @@ private:
     ExcepInfo exception_;
 };
 
-// Named arguments in every order answer as the same arguments by position, for every member that takes any:
-// the caller's strings are neither freed nor changed, and an [out] value reaches the variable passed for
-// that parameter, whichever position it has in rgvarg. Wine's dispatcher wrote it by position over another
-// argument, freeing EnumWeekdays' StartDate string when the three were named in the order written.
+// Named arguments in every order answer as the same arguments by position, for every member that takes any
+// and with every choice of optional parameters left out (marked so by position): the caller's strings are
+// neither freed nor changed, and an [out] value reaches the variable passed for that parameter, whichever
+// position it has in rgvarg. Wine's dispatcher wrote it by position over another argument, freeing
+// EnumWeekdays' StartDate string when StartDate, EndDate and Array were named in that order.
 TEST_F(DirectDispatchTest, NamedArgumentsInEveryOrderAnswerAsByPosition) {
     ResetTo(0);
     for (const DescribedMember& m : members_) {
         if (m.hidden || m.parameters.empty() || !(m.kind & (INVOKE_FUNC | INVOKE_PROPERTYGET))) continue;
         const std::string name(m.name.begin(), m.name.end());
-        FullArguments positional(m);
-        const HRESULT expected = positional.Invoke(direct_, m, {});
-        ASSERT_TRUE(positional.StringsIntact()) << name;
-        std::vector<DISPID> order(m.parameters.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = static_cast<DISPID>(i);
-        do {
-            FullArguments named(m);
-            EXPECT_EQ(named.Invoke(direct_, m, order), expected) << name;
-            EXPECT_TRUE(named.StringsIntact()) << name;
-            EXPECT_EQ(named.Outcome(), positional.Outcome()) << name;
-        } while (std::next_permutation(order.begin(), order.end()));
+        uint32_t optional = 0;
+        for (size_t i = 0; i < m.parameters.size(); ++i) {
+            if (m.parameters[i].optional) optional |= 1u << i;
+        }
+        // Every subset of the optional parameters, as the bits of a mask within `optional`.
+        for (uint32_t omitted = 0;; omitted = (omitted - optional) & optional) {
+            FullArguments positional(m);
+            const HRESULT expected = positional.InvokeByPosition(direct_, m, omitted);
+            ASSERT_TRUE(positional.StringsIntact()) << name;
+            std::vector<DISPID> order;
+            for (size_t i = 0; i < m.parameters.size(); ++i) {
+                if (!(omitted & (1u << i))) order.push_back(static_cast<DISPID>(i));
+            }
+            do {
+                FullArguments named(m);
+                EXPECT_EQ(named.InvokeNamed(direct_, m, order), expected) << name << " without " << omitted;
+                EXPECT_TRUE(named.StringsIntact()) << name << " without " << omitted;
+                EXPECT_EQ(named.Outcome(), positional.Outcome()) << name << " without " << omitted;
+            } while (std::next_permutation(order.begin(), order.end()));
+            if (omitted == optional) break;
+        }
     }
     EXPECT_EQ(State(direct_), State(described_));
 }
@@ -887,7 +908,7 @@ TEST_F(DirectDispatchTest, HolidayNameWithoutMemoryReportsIt) {
     }
     ASSERT_TRUE(holidayName);
     FullArguments expected(*holidayName, false);
-    ASSERT_EQ(expected.Invoke(direct_, *holidayName, {1, 0}), S_OK);
+    ASSERT_EQ(expected.InvokeNamed(direct_, *holidayName, {1, 0}), S_OK);
     bool refused = true;
     for (int n = 1; refused && n < 100; ++n) {
         HRESULT hr = E_FAIL;
@@ -896,7 +917,7 @@ TEST_F(DirectDispatchTest, HolidayNameWithoutMemoryReportsIt) {
         {
             // Gone before the spy goes: the platform keeps a spy while blocks it saw are allocated.
             FullArguments arguments(*holidayName, false);
-            hr = arguments.Invoke(direct_, *holidayName, {1, 0});
+            hr = arguments.InvokeNamed(direct_, *holidayName, {1, 0});
             refused = allocator.Refused();
             outcome = arguments.Outcome();
         }
