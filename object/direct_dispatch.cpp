@@ -329,7 +329,7 @@ HRESULT TakeArgument(const VARIANT& given, VARTYPE type, UINT parameter, Frame& 
 // Which argument each parameter takes, as its index in rgvarg or -1 when it is left out. Positional
 // arguments, last first in rgvarg after the named ones, fill the first parameters; a named one the
 // parameter its DISPID numbers, which no other argument may fill; a put's value is its one argument, named
-// DISPID_PROPERTYPUT. Every required parameter must be filled.
+// DISPID_PROPERTYPUT.
 HRESULT MatchArguments(const CDirectDispatch::Member& member, const DISPPARAMS& params, int16_t* source,
                        UINT* argumentError) {
     const UINT named = params.cNamedArgs;
@@ -349,9 +349,6 @@ HRESULT MatchArguments(const CDirectDispatch::Member& member, const DISPPARAMS& 
             return DISP_E_PARAMNOTFOUND;
         }
         source[parameter] = static_cast<int16_t>(j);
-    }
-    for (UINT i = 0; i < member.count; ++i) {
-        if (source[i] < 0 && !member.parameters[i].optional) return DISP_E_BADPARAMCOUNT;
     }
     return S_OK;
 }
@@ -488,7 +485,6 @@ bool CDirectDispatch::Describe(ITypeInfo* info, const FUNCDESC& function, Member
             // Left out, it would arrive as the bits of a VT_ERROR VARIANT read as an integer.
             return false;
         }
-        if (!parameter.optional) member.required = member.count;
     }
     member.call = found;
     return true;
@@ -502,7 +498,7 @@ bool CDirectDispatch::AddMembers(ITypeInfo* info, int depth) {
         if (FAILED(function.Fetch(info, index))) return false;
         // A restricted member is not for late-bound callers.
         if (!(function->wFuncFlags & FUNCFLAG_FRESTRICTED)) {
-            Member member{function->memid, function->invkind, -1, 0, 0, VT_EMPTY, {}, -1};
+            Member member{function->memid, function->invkind, -1, 0, VT_EMPTY, {}, -1};
             if (!Describe(info, *function.Get(), member)) member.call = -1;
             members_.push_back(member);
         }
@@ -589,7 +585,7 @@ HRESULT CDirectDispatch::Invoke(IDispatch* object, DISPID id, WORD flags, DISPPA
                                 : params->cNamedArgs == 0;
     int16_t source[MaxParameters];
     if (positional && !indexed) {
-        if (params->cArgs > member->count || params->cArgs < member->required) return DISP_E_BADPARAMCOUNT;
+        if (params->cArgs > member->count) return DISP_E_BADPARAMCOUNT;
     } else if (!indexed) {
         if (const HRESULT matched = MatchArguments(*member, *params, source, argumentError); FAILED(matched)) {
             return matched;
@@ -611,6 +607,9 @@ HRESULT CDirectDispatch::Invoke(IDispatch* object, DISPID id, WORD flags, DISPPA
                 if (taken != E_OUTOFMEMORY && argumentError) *argumentError = static_cast<UINT>(index);
                 return taken;
             }
+        } else if (!parameter.optional) {
+            // Found in parameter order, as the arguments before it are converted.
+            return DISP_E_BADPARAMCOUNT;
         } else if (parameter.hasDefault) {
             arguments[i].integer = parameter.defaultValue;
         } else {

@@ -39,10 +39,9 @@ public:
     struct Member {
         DISPID id;
         INVOKEKIND kind;
-        int32_t call;      // the generated call, or -1: never called
-        uint8_t count;     // parameters before the result
-        uint8_t required;  // the parameters up to the last required one
-        VARTYPE result;    // VT_BYREF | the result's type, or VT_EMPTY for none
+        int32_t call;    // the generated call, or -1: never called
+        uint8_t count;   // parameters before the result
+        VARTYPE result;  // VT_BYREF | the result's type, or VT_EMPTY for none
         Parameter parameters[MaxParameters];
         int32_t next;  // the next member of the same DISPID, or -1
     };

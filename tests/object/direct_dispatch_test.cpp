@@ -509,9 +509,8 @@ protected:
             source[parameter] = static_cast<int>(j);
         }
         for (UINT i = 0; i < count; ++i) {
+            // A required parameter left out: DISP_E_BADPARAMCOUNT, found in parameter order, as Wine does.
             if (source[i] < 0 && !m->parameters[i].optional) return expected;
-        }
-        for (UINT i = 0; i < count; ++i) {
             if (source[i] < 0) continue;
             const UINT index = static_cast<UINT>(source[i]);
             VARIANT& given = params.rgvarg[index];
@@ -597,10 +596,14 @@ TEST_F(DirectDispatchTest, EveryMemberWithEveryShapeOfArgumentAnswersAsTheDescri
                 Compare({m.id, static_cast<WORD>(flags), TypicalArguments(m, m.parameters.size()),
                          namePut && put ? named : std::vector<DISPID>{}});
             }
-            // Too few and too many.
+            // Too few and too many, also with a first argument that does not convert.
             for (size_t count = 0; count <= m.parameters.size() + 1; ++count) {
-                Compare(
-                    {m.id, FlagsOf(m.kind), TypicalArguments(m, count), put && count ? named : std::vector<DISPID>{}});
+                std::vector<ArgumentShape> arguments = TypicalArguments(m, count);
+                const std::vector<DISPID> names = put && count ? named : std::vector<DISPID>{};
+                Compare({m.id, FlagsOf(m.kind), arguments, names});
+                if (count == 0) continue;
+                arguments[0] = {VT_BSTR, 0, 0, L"x", false};
+                Compare({m.id, FlagsOf(m.kind), arguments, names});
             }
         }
         ResetTo(0);
