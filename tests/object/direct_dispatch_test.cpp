@@ -16,10 +16,8 @@
 //   fields but the scode and the error object's as they were).
 #include "object/direct_dispatch.h"
 
-#include "com/module_path.h"
 #include "tests/object/allocation_refusals.h"
 #include "tests/object/object_fixture.h"
-#include "tests/server/child_process.h"
 #include "tests/support/private_bytes.h"
 
 #include <algorithm>
@@ -883,27 +881,20 @@ TEST_F(DirectDispatchTest, MalformedRequestsAreRefusedWithNothingChanged) {
     }
 }
 
-// Runs the current test again in a child without the platform's string cache, which keeps blocks that an
-// allocation spy saw, and the spy with them; true in the parent, which has nothing more to do.
-bool RunWithoutStringCache() {
-    if (GetEnvironmentVariableW(L"OANOCACHE", nullptr, 0)) return false;
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    std::wstring program;
-    EXPECT_EQ(ModulePath(nullptr, &program), S_OK);
-    EXPECT_TRUE(SetEnvironmentVariableW(L"OANOCACHE", L"1"));
-    const long exitCode = RunProcess(L"\"" + program + L"\" --gtest_filter=" + std::wstring(name.begin(), name.end()));
-    SetEnvironmentVariableW(L"OANOCACHE", nullptr);
-    EXPECT_EQ(exitCode, 0) << name << " in a child";
-    return true;
+// The out-of-memory tests need the platform's string cache off, or strings would come from the cache
+// instead of the allocator that the spy refuses.
+void ExpectNoStringCache() {
+    EXPECT_NE(GetEnvironmentVariableW(L"OANOCACHE", nullptr, 0), 0u)
+        << "run with OANOCACHE=1, as ctest does: the platform's string cache answers requests itself";
 }
 
 // HolidayName with named arguments while each allocation in turn fails (its arguments need none): the call
 // succeeds with the name, or reports the lack of memory; never S_OK without a string. Wine's dispatcher
 // answered S_OK with a null string when its copy of the result failed.
 TEST_F(DirectDispatchTest, HolidayNameWithoutMemoryReportsIt) {
-    if (RunWithoutStringCache()) return;
-    static FailingAllocation allocator;
+    ExpectNoStringCache();
+    AllocationSpy* const allocator = AllocationSpy::Instance();
+    ASSERT_TRUE(allocator);
     ResetTo(0);
     const DescribedMember* holidayName = nullptr;
     for (const DescribedMember& m : members_) {
@@ -916,15 +907,14 @@ TEST_F(DirectDispatchTest, HolidayNameWithoutMemoryReportsIt) {
     for (int n = 1; refused && n < 100; ++n) {
         HRESULT hr = E_FAIL;
         std::string outcome;
-        ASSERT_EQ(allocator.Arm(n), S_OK) << "allocation " << n;
+        allocator->Refuse([n](int request, SIZE_T) { return request == n; });
         {
-            // Gone before the spy goes: the platform keeps a spy while blocks it saw are allocated.
             FullArguments arguments(*holidayName, false);
             hr = arguments.InvokeNamed(direct_, *holidayName, {1, 0});
-            refused = allocator.Refused();
+            refused = allocator->Refusals() > 0;
             outcome = arguments.Outcome();
         }
-        allocator.Disarm();
+        allocator->RefuseNothing();
         if (hr == S_OK) {
             EXPECT_EQ(outcome, expected.Outcome()) << "allocation " << n;
         } else {
@@ -940,8 +930,9 @@ TEST_F(DirectDispatchTest, HolidayNameWithoutMemoryReportsIt) {
 // makes cannot be allocated, and the call answers E_OUTOFMEMORY (or the member's own lack of memory), never
 // a type mismatch nor the member's answer to a bad value; it succeeds as without the spy otherwise.
 TEST_F(DirectDispatchTest, ConversionsWithoutMemoryReportIt) {
-    if (RunWithoutStringCache()) return;
-    static FailingAllocation allocator;
+    ExpectNoStringCache();
+    AllocationSpy* const allocator = AllocationSpy::Instance();
+    ASSERT_TRUE(allocator);
     ResetTo(0);
     int members = 0;
     for (const DescribedMember& m : members_) {
@@ -962,15 +953,15 @@ TEST_F(DirectDispatchTest, ConversionsWithoutMemoryReportIt) {
             HRESULT hr = E_FAIL;
             std::string outcome;
             SCODE scode = 0;
-            ASSERT_EQ(allocator.Arm(n), S_OK) << name << ", allocation " << n;
+            allocator->Refuse([n](int request, SIZE_T) { return request == n; });
             {
                 CallRecord record(call);
                 hr = record.Invoke(direct_);
-                refused = allocator.Refused();
+                refused = allocator->Refusals() > 0;
                 outcome = record.Outcome();
                 scode = record.Scode();
             }
-            allocator.Disarm();
+            allocator->RefuseNothing();
             if (hr == DISP_E_EXCEPTION && scode == E_OUTOFMEMORY) continue;
             if (hr != E_OUTOFMEMORY) {
                 EXPECT_EQ(hr, answer) << name << ", allocation " << n;
