@@ -110,7 +110,13 @@ int main() {
         "C++ Invoke, property read, cached DISPID", Calls,
         [&] { return ours->Invoke(ourId, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, result.Put(), nullptr, nullptr); },
         [&] { return noop->Invoke(noopId, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, result.Put(), nullptr, nullptr); },
-        "ns", 1e9, 5);
+        "ns", 1e9, 4);
+    // Ours clears the thread's error object on every call, as the no-op does not; that share of the budget.
+    std::vector<double> clearing;
+    const auto clearError = [] { return SetErrorInfo(0, nullptr); };
+    for (int run = 0; run < Runs; ++run)
+        clearing.push_back(RunSeconds(Calls, clearError));
+    std::printf("  of which clearing the error object (SetErrorInfo alone) %.2f ns\n", Median(clearing) * 1e9);
 
     // Plain getters through the vtable beside the no-op's cheapest vtable call.
     UINT count0 = 0;
