@@ -62,6 +62,10 @@ constexpr DatedHoliday Moves[] = {
     {Kind::MarineDay, {2021, 7, 22}}, {Kind::SportsDay, {2021, 7, 23}}, {Kind::MountainDay, {2021, 8, 8}},
 };
 
+// Where the formula misses the astronomical equinox day: the autumnal equinox of 2107 falls at 23:37 Japan
+// Standard Time on September 23, not on the 24th.
+constexpr DatedHoliday EquinoxMends[] = {{Kind::AutumnalEquinoxDay, {2107, 9, 23}}};
+
 constexpr DatedHoliday OneOffs[] = {
     {Kind::CrownPrinceAkihitoWedding, {1959, 4, 10}}, {Kind::EmperorShowaFuneral, {1989, 2, 24}},
     {Kind::EnthronementCeremony, {1990, 11, 12}},     {Kind::CrownPrinceNaruhitoWedding, {1993, 6, 9}},
@@ -92,6 +96,15 @@ int16_t EquinoxDay(const EquinoxFormula& f, int16_t year, int32_t base) {
     const int32_t n = year - 1980;
     const int32_t leaps = (year - f.leapBase) / 4;  // toward zero, also for the years before 1983
     return static_cast<int16_t>((base + YearDrift * n - Millionths * leaps) / Millionths);
+}
+
+DayNumber EquinoxDate(Kind kind, CivilDate formula) {
+    for (const DatedHoliday& mend : EquinoxMends) {
+        if (mend.kind == kind && mend.date.year == formula.year) {
+            return DayFromCivil(mend.date);
+        }
+    }
+    return DayFromCivil(formula);
 }
 
 DayNumber RuleDay(const Rule& rule, int16_t year) {
@@ -148,8 +161,10 @@ void AddNationalHolidays(EntryList& list) {
         }
         for (const EquinoxFormula& f : Equinoxes) {
             if (year >= f.firstYear && year <= f.lastYear) {
-                list.Add(DayFromCivil({year, 3, EquinoxDay(f, year, f.vernal)}), Kind::VernalEquinoxDay);
-                list.Add(DayFromCivil({year, 9, EquinoxDay(f, year, f.autumnal)}), Kind::AutumnalEquinoxDay);
+                list.Add(EquinoxDate(Kind::VernalEquinoxDay, {year, 3, EquinoxDay(f, year, f.vernal)}),
+                         Kind::VernalEquinoxDay);
+                list.Add(EquinoxDate(Kind::AutumnalEquinoxDay, {year, 9, EquinoxDay(f, year, f.autumnal)}),
+                         Kind::AutumnalEquinoxDay);
             }
         }
     }

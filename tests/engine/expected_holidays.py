@@ -60,8 +60,14 @@ MOVED = {
 }
 
 
+# The formula's one miss of the astronomical equinox day: 2107's autumnal equinox is at 23:37 JST on the 23rd.
+EQUINOX_MENDS = {(2107, False): 23}
+
+
 def equinox(year, vernal):
     """The day of March or September, by the formula of the years the year falls in."""
+    if (year, vernal) in EQUINOX_MENDS:
+        return EQUINOX_MENDS[(year, vernal)]
     n = year - 1980
     if year <= 1979:
         base, leap = ("20.8357", "23.2588"), math.trunc(Fraction(year - 1983, 4))
