@@ -128,7 +128,7 @@ struct Entry {
 struct Table {
     std::array<DayNumber, MaxNationalHolidays> days;
     std::array<Kind, MaxNationalHolidays> kinds;
-    std::array<uint8_t, MaxNationalHolidays> categories;
+    std::array<uint8_t, MaxNationalHolidays> categories;  // every day of rank 0
     std::array<CategoryCounts, IndexBlocks(MaxNationalHolidays)> blocks;
     size_t size;
 };
@@ -225,7 +225,7 @@ Table BuildTable() {
         table.days[i] = all[i].day;
         table.kinds[i] = all[i].kind;
     }
-    IndexDays({table.days.data(), table.size}, nullptr, {table.categories.data(), table.size},
+    IndexDays({table.days.data(), table.size}, {table.categories.data(), table.size},
               {table.blocks.data(), IndexBlocks(table.size)});
     return table;
 }

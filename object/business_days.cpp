@@ -14,7 +14,7 @@ bool IsHolidayLanguage(qrvHolidayNameConst language) {
 }  // namespace
 
 BusinessCalendar CQuorvel::CalendarInForce() const {
-    return {HolidayCalendar == qrvJapaneseHolidays, Weekend, &ExtraHolidays};
+    return {static_cast<kalvor::HolidayCalendar>(HolidayCalendar), Weekend, &ExtraDays};
 }
 
 HRESULT CQuorvel::get_HolidayCalendar(qrvHolidayCalendarConst* pVal) {

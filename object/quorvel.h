@@ -240,5 +240,5 @@ private:
     IsoWeekFacts isoWeekFacts_ = {kalvor::NoIsoWeekDate, -1};
     int16_t HolidayCalendar = qrvJapaneseHolidays;
     int32_t Weekend = kalvor::DefaultWeekend;
-    kalvor::ExtraHolidayList ExtraHolidays;
+    kalvor::CompanyDays ExtraDays;  // ExtraHolidays and ExtraWorkdays
 };
