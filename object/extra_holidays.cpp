@@ -186,7 +186,7 @@ HRESULT CQuorvel::get_ExtraHolidays(VARIANT* pVal) {
         return E_POINTER;
     }
     VariantInit(pVal);
-    const std::span<const DayNumber> days = ExtraDays.Holidays().Days();
+    const std::span<const DayNumber> days = extraDays_.Holidays().Days();
     size_t next = 0;
     return MakeDateList(
         static_cast<ULONG>(days.size()), [&] { return SerialFromDay(days[next++]); }, *pVal);
@@ -199,7 +199,7 @@ HRESULT CQuorvel::put_ExtraHolidays(VARIANT newVal) {
         if (const HRESULT hr = AppendList(newVal, days); hr != S_OK) {
             return hr;
         }
-        ExtraDays = CompanyDays(ExtraDayList(days.Days()), ExtraDays.Workdays());
+        extraDays_ = CompanyDays(ExtraDayList(days.Days()), extraDays_.Workdays());
         return S_OK;
     });
 }
