@@ -26,7 +26,7 @@ HRESULT CQuorvel::get_HolidayCalendar(qrvHolidayCalendarConst* pVal) {
 }
 
 HRESULT CQuorvel::put_HolidayCalendar(qrvHolidayCalendarConst newVal) {
-    if (newVal != qrvNoHolidays && newVal != qrvJapaneseHolidays) {
+    if (newVal < qrvNoHolidays || newVal > static_cast<qrvHolidayCalendarConst>(HolidayCalendar::Government)) {
         return QRV_E_INVALIDVALUE;
     }
     holidayCalendar_ = static_cast<int16_t>(newVal);

@@ -160,7 +160,7 @@ public:
     HRESULT STDMETHODCALLTYPE BusinessDays(VARIANT StartDate, VARIANT EndDate, VARIANT* pVal) override;
     HRESULT STDMETHODCALLTYPE EnumHolidays(VARIANT StartDate, VARIANT EndDate, VARIANT* pArray) override;
 
-    // The company's own non-business days (extra_holidays.cpp)
+    // The company's own closing days and working days (extra_days.cpp)
     HRESULT STDMETHODCALLTYPE get_ExtraHolidays(VARIANT* pVal) override;
     HRESULT STDMETHODCALLTYPE put_ExtraHolidays(VARIANT newVal) override;
 

@@ -838,8 +838,8 @@ Sub Holidays()
   On Error Resume Next
   o.Weekend = 128
   ExpectErr "Weekend 128", Err.Number, InvalidValue
-  o.HolidayCalendar = 2
-  ExpectErr "HolidayCalendar 2", Err.Number, InvalidValue
+  o.HolidayCalendar = 4
+  ExpectErr "HolidayCalendar 4", Err.Number, InvalidValue
   o.ExtraHolidays = Array(#8/4/2026#, Null)
   ExpectErr "ExtraHolidays with Null", Err.Number, InvalidValue
   o.ExtraHolidays = Array(#8/4/2026#, "no date")
