@@ -79,6 +79,7 @@ public:
     }
 
     bool IsBusiness(DayNumber day) const { return IsBusinessDayIn(calendar_, day); }
+    std::span<const DayNumber> Workdays() const { return workdays_.Days(); }
 
 private:
     const BusinessCalendar& calendar_;
@@ -96,13 +97,21 @@ private:
 // the answer, and it is the answer once its count comes out right. Where the workdays make it pass the
 // answer, or the rounds run out, a binary search between the last two bounds finds it.
 DayNumber Step(const BusinessCounter& counter, DayNumber day, int64_t days, int32_t direction) {
+    if (counter.Week().PerWeek() == 0) {
+        // No business weekday: the business days are the workdays, found by their place in the list.
+        const std::span<const DayNumber> workdays = counter.Workdays();
+        const auto next = direction > 0 ? std::upper_bound(workdays.begin(), workdays.end(), day)
+                                        : std::lower_bound(workdays.begin(), workdays.end(), day);
+        const int64_t at = (next - workdays.begin()) + (direction > 0 ? days - 1 : -days);
+        return at >= 0 && at < static_cast<int64_t>(workdays.size()) ? workdays[static_cast<size_t>(at)] : NoDay;
+    }
     const auto counted = [&](DayNumber x) {
         return direction > 0 ? counter.Count(day + 1, x) : counter.Count(x, day - 1);
     };
     DayNumber near = day;   // fewer than days business days up to it
     int64_t found = 0;      // those days
     DayNumber far = NoDay;  // at least days business days up to it
-    for (int32_t round = 0; round < EstimateRounds && counter.Week().PerWeek() > 0; ++round) {
+    for (int32_t round = 0; round < EstimateRounds; ++round) {
         const DayNumber estimate = counter.Week().Beyond(near, days - found, direction);
         if (estimate == NoDay) {
             break;
