@@ -173,6 +173,52 @@ TEST(BusinessDays, LongRunsOfExtraHolidays) {
     }
 }
 
+// The same runs with workdays among them: every 97th day of the run worked, and, under each weekend, 100,000
+// workdays spread over the range (the only business days under Weekend 127), so that the estimates from whole
+// weeks pass the answer and the search between the bounds finds it.
+TEST(BusinessDays, LongRunsWithWorkdays) {
+    std::vector<DayNumber> run(100000);
+    std::vector<DayNumber> worked;
+    for (DayNumber i = 0; i < 100000; ++i) {
+        run[i] = Day(2000, 1, 1) + i;
+        if (i % 97 == 0) {
+            worked.push_back(run[i]);
+        }
+    }
+    std::mt19937 random(97);
+    std::vector<DayNumber> spread(100000);
+    for (DayNumber& day : spread) {
+        day = std::uniform_int_distribution<DayNumber>(FirstValidDay, LastValidDay)(random);
+    }
+    const struct {
+        const std::vector<DayNumber>* holidays;
+        const std::vector<DayNumber>* workdays;
+        int32_t weekend;
+    } configs[] = {{&run, &worked, Weekend},
+                   {&run, &spread, Weekend},
+                   {&run, &spread, NoBusinessWeekday},
+                   {&run, &worked, NoBusinessWeekday},
+                   {&spread, &spread, 126}};
+    for (const auto& config : configs) {
+        const CompanyDays company{ExtraDayList(*config.holidays), ExtraDayList(*config.workdays)};
+        const BusinessCalendar calendar{HolidayCalendar::Government, config.weekend, &company};
+        const Model model(HolidayCalendar::Government, config.weekend, *config.holidays, *config.workdays);
+        for (const DayNumber day : {Day(1999, 12, 31), Day(2000, 1, 1) + 50000, Day(2000, 1, 1) + 100000,
+                                    Day(2200, 1, 1), FirstValidDay, LastValidDay}) {
+            for (const int32_t days : {1, 2, 5, 40, 3000, 300000, -1, -2, -5, -40, -3000, -300000}) {
+                EXPECT_EQ(BusinessDayAfter(calendar, day, days), model.Step(day, days))
+                    << config.weekend << ' ' << CivilFromDay(day) << " + " << days;
+            }
+            for (int32_t roll = 0; roll < 5; ++roll) {
+                EXPECT_EQ(RollBusinessDay(calendar, day, static_cast<Roll>(roll)),
+                          model.Roll(day, static_cast<Roll>(roll)))
+                    << config.weekend << ' ' << CivilFromDay(day) << " roll " << roll;
+            }
+        }
+        EXPECT_EQ(BusinessDaysBetween(calendar, LastValidDay, FirstValidDay), model.Count(LastValidDay, FirstValidDay));
+    }
+}
+
 TEST(BusinessDays, Examples) {
     const BusinessCalendar calendar;
     const DayNumber friday = Day(2026, 12, 25);
