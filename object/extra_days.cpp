@@ -306,3 +306,12 @@ HRESULT CQuorvel::put_ExtraHolidays(VARIANT newVal) {
         extraDays_ = CompanyDays(ExtraDayList(read.days.Days(), read.names), extraDays_.Workdays());
     });
 }
+
+HRESULT CQuorvel::get_ExtraWorkdays(VARIANT* pVal) { return GetDays(extraDays_.Workdays(), pVal); }
+
+HRESULT CQuorvel::put_ExtraWorkdays(VARIANT newVal) {
+    // Names are read, so that a bad one is refused as for the holidays, and then left out.
+    return PutList(newVal, [this](const ReadDays& read) {
+        extraDays_ = CompanyDays(extraDays_.Holidays(), ExtraDayList(read.days.Days()));
+    });
+}

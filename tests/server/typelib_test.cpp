@@ -205,6 +205,21 @@ static const MemberRow Members3[] = {
     {88, "ParseDate", Kind::Method, 131,
      "[in] VARIANT Text; [in, default 0] qrvParseModeConst Mode; [out, retval] VARIANT pDate", 21331,
      "Returns the date that a text names, or Null when it names none."},
+    {89, "Age", Kind::Method, 132, "[in] VARIANT BirthDate; [in, optional] VARIANT Date; [out, retval] long pVal",
+     21332, "Returns the completed years of age on a date of a person born on another."},
+    {90, "SchoolEntryYear", Kind::Method, 133, "[in] VARIANT BirthDate; [out, retval] short pVal", 21333,
+     "Returns the year whose April 1 begins the first school year of a child."},
+    {91, "RollBusinessDay", Kind::Method, 134,
+     "[in, optional] VARIANT Date; [in, default 1] qrvRollConst Roll; [out, retval] VARIANT pDate", 21334,
+     "Returns a date moved to a business day by a roll convention."},
+    {92, "PaymentDate", Kind::Method, 135,
+     "[in, optional] VARIANT Date; [in] short ClosingDay; [in] short MonthsLater; [in] short PayDay; "
+     "[in, default 1] qrvRollConst Roll; [out, retval] VARIANT pDate",
+     21335, "Returns the payment date of a sale under closing-day and pay-day terms."},
+    {93, "ExtraWorkdays", Kind::Get, 136, "[out, retval] VARIANT pVal", 21336,
+     "Returns/sets the object's own list of days that are business days whatever else they are."},
+    {94, "ExtraWorkdays", Kind::Put, 136, "[in] VARIANT", 21336,
+     "Returns/sets the object's own list of days that are business days whatever else they are."},
 };
 
 struct InterfaceRow {

@@ -1,5 +1,5 @@
-// ExtraHolidays put with the shapes and types clients pass: each is taken as a list or refused with 380 and
-// the old list kept, and no reference or memory is left behind.
+// ExtraHolidays and ExtraWorkdays put with the shapes and types clients pass: each is taken as a list or
+// refused with 380 and the old list kept, and no reference or memory is left behind.
 #include "tests/object/object_fixture.h"
 #include "tests/support/counted_dispatch.h"
 #include "tests/support/private_bytes.h"
@@ -446,6 +446,105 @@ TEST_F(ExtraHolidaysTest, LeavesNothingBehind) {
     const SIZE_T after = PrivateBytes();
     EXPECT_LT(after, before + 256 * 1024) << before << " -> " << after;
     EXPECT_EQ(script.Refs(), 1u);
+}
+
+// ExtraWorkdays takes what ExtraHolidays takes: the one-dimensional shapes, a script's array and a
+// spreadsheet's rows (names checked, then ignored); refusals keep the old list; the days are business days
+// whatever else they are, and IsHoliday does not look at them.
+class ExtraWorkdaysTest : public Object3Test {
+protected:
+    std::vector<std::string> Workdays() {
+        Variant list;
+        EXPECT_EQ(q3->get_ExtraWorkdays(list.Put()), S_OK);
+        return ListedDates(*list.Get());
+    }
+    bool IsBusinessDay(double serial) {
+        VARIANT_BOOL answer = 7;
+        EXPECT_EQ(q3->IsBusinessDay(DateArg(serial), &answer), S_OK);
+        return answer == VARIANT_TRUE;
+    }
+};
+
+TEST_F(ExtraWorkdaysTest, TakesTheShapesOfExtraHolidays) {
+    SafeArrayRef dates = Vector<double>(VT_DATE, 3, 2, [](double* c) {
+        c[0] = Serial(2027, 1, 9, 12);  // a Saturday
+        c[1] = Serial(2027, 1, 11);     // Coming of Age Day
+    });
+    ScriptArray script({DateArg(Serial(2027, 1, 10)), Text(L"2027-01-09")});
+    SafeArrayRef rows = Rows({{DateArg(Serial(2027, 1, 2)), Text(L"初売り")},
+                              {Typed(VT_EMPTY), Typed(VT_EMPTY)},
+                              {Text(L"2027-01-03"), NullArg()}},
+                             2);
+    const struct {
+        const char* shape;
+        VARIANT list;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"dates from 3", ArrayArg(VT_DATE, dates.Get()), {"2027-01-09", "2027-01-11"}},
+        {"a script's array", script.Arg(), {"2027-01-09", "2027-01-10"}},
+        {"rows with a name", ArrayArg(VT_VARIANT, rows.Get()), {"2027-01-02", "2027-01-03"}},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(q3->put_ExtraWorkdays(row.list), S_OK) << row.shape;
+        EXPECT_EQ(Workdays(), row.expected) << row.shape;
+    }
+    EXPECT_EQ(script.Refs(), 1u);
+    // The names are ignored: a worked day's name is its holiday's.
+    ASSERT_EQ(q3->put_HolidayCalendar(qrvBankHolidays), S_OK);
+    Bstr name;
+    ASSERT_EQ(q3->HolidayName(DateArg(Serial(2027, 1, 2)), qrvHolidayJapanese, name.Put()), S_OK);
+    EXPECT_EQ(std::wstring(name.Get(), SysStringLen(name.Get())), L"年末年始");
+    EXPECT_TRUE(IsBusinessDay(Serial(2027, 1, 2)));
+    VARIANT_BOOL holiday = VARIANT_FALSE;
+    ASSERT_EQ(q3->IsHoliday(DateArg(Serial(2027, 1, 2)), &holiday), S_OK);
+    EXPECT_EQ(holiday, VARIANT_TRUE);
+    EXPECT_FALSE(IsBusinessDay(Serial(2027, 1, 1)));
+
+    // Refused shapes keep the list.
+    SafeArrayRef wide = Rows({{DateArg(Serial(2027, 2, 1)), Typed(VT_EMPTY), Typed(VT_EMPTY)}}, 3);
+    SafeArrayRef longName = Rows({{DateArg(Serial(2027, 2, 1)), Text(std::wstring(256, L'x').c_str())}}, 2);
+    SafeArrayRef withNull = Variants({DateArg(Serial(2027, 2, 1)), NullArg()});
+    for (VARIANT bad : {ArrayArg(VT_VARIANT, wide.Get()), ArrayArg(VT_VARIANT, longName.Get()),
+                        ArrayArg(VT_VARIANT, withNull.Get()), DateArg(Serial(2027, 2, 1))}) {
+        EXPECT_EQ(q3->put_ExtraWorkdays(bad), QRV_E_INVALIDVALUE);
+        EXPECT_EQ(Workdays(), (std::vector<std::string>{"2027-01-02", "2027-01-03"}));
+    }
+    // Cleared, and the extra holidays kept apart from it.
+    SafeArrayRef holidays = Variants({DateArg(Serial(2027, 1, 4))});
+    ASSERT_EQ(q3->put_ExtraHolidays(ArrayArg(VT_VARIANT, holidays.Get())), S_OK);
+    ASSERT_EQ(q3->put_ExtraWorkdays(NullArg()), S_OK);
+    EXPECT_EQ(Workdays(), std::vector<std::string>{});
+    EXPECT_FALSE(IsBusinessDay(Serial(2027, 1, 2)));
+    EXPECT_FALSE(IsBusinessDay(Serial(2027, 1, 4)));
+    Variant list;
+    ASSERT_EQ(q3->get_ExtraHolidays(list.Put()), S_OK);
+    EXPECT_EQ(ListedDates(*list.Get()), std::vector<std::string>{"2027-01-04"});
+    EXPECT_EQ(q3->get_ExtraWorkdays(nullptr), E_POINTER);
+}
+
+// Both lists put over and over, taken and refused, with every member that reads them: the private bytes stay.
+TEST_F(ExtraWorkdaysTest, LeavesNothingBehind) {
+    auto round = [&] {
+        SafeArrayRef rows =
+            Rows({{Text(L"2027-01-09"), Text(L"出勤日")}, {DateArg(Serial(2027, 1, 11)), NullArg()}}, 2);
+        SafeArrayRef closing = Rows({{Text(L"2027-01-12"), Text(L"棚卸")}}, 2);
+        SafeArrayRef bad = Rows({{Text(L"2027-01-09"), I4Arg(3)}}, 2);
+        EXPECT_EQ(q3->put_ExtraWorkdays(ArrayArg(VT_VARIANT, rows.Get())), S_OK);
+        EXPECT_EQ(q3->put_ExtraHolidays(ArrayArg(VT_VARIANT, closing.Get())), S_OK);
+        EXPECT_EQ(q3->put_ExtraWorkdays(ArrayArg(VT_VARIANT, bad.Get())), QRV_E_INVALIDVALUE);
+        Variant list, found;
+        EXPECT_EQ(q3->get_ExtraWorkdays(list.Put()), S_OK);
+        EXPECT_EQ(q3->AddBusinessDays(DateArg(Serial(2027, 1, 8)), 3, found.Put()), S_OK);
+        EXPECT_EQ(q3->RollBusinessDay(DateArg(Serial(2027, 1, 10)), qrvRollFollowing, found.Put()), S_OK);
+        EXPECT_EQ(q3->PaymentDate(DateArg(Serial(2026, 12, 1)), 0, 1, 10, qrvRollFollowing, found.Put()), S_OK);
+    };
+    for (int i = 0; i < 200; ++i)
+        round();
+    const SIZE_T before = PrivateBytes();
+    for (int i = 0; i < 5000; ++i)
+        round();
+    const SIZE_T after = PrivateBytes();
+    EXPECT_LT(after, before + 256 * 1024) << before << " -> " << after;
 }
 
 }  // namespace
