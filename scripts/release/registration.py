@@ -46,6 +46,8 @@ class Prefix:
         if bits == 32 and self.arch == "win64":
             program[0] = f"C:\\windows\\syswow64\\{program[0]}.exe"
         env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC")
+        # wait() lets the prefix's server end, so that it writes the registry files: none is kept.
+        env.pop("KALVOR_KEEP_WINESERVER", None)
         with tempfile.TemporaryFile() as out:
             status = subprocess.run([str(WINE_SH), self.arch, str(self.path)] + program, stdout=out,
                                     stderr=subprocess.STDOUT, env=env).returncode
