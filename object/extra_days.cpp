@@ -3,6 +3,7 @@
 // two-dimensional array of rows (a date and an optional name, as a spreadsheet range's value holds them),
 // and handed back as lists of dates.
 #include "com/no_exceptions.h"
+#include "object/argument_conversion.h"
 #include "object/date_list.h"
 #include "object/quorvel.h"
 
@@ -92,7 +93,10 @@ HRESULT DayOf(const VARIANT& element, DayNumber& day) {
     }
     VARIANT date;
     VariantInit(&date);
-    if (VariantChangeType(&date, const_cast<VARIANT*>(given), 0, VT_DATE) != S_OK || !IsValidSerial(V_DATE(&date))) {
+    if (const HRESULT hr = ChangeType(date, *given, VT_DATE); hr != S_OK) {
+        return ConversionFailure(hr);
+    }
+    if (!IsValidSerial(V_DATE(&date))) {
         return QRV_E_INVALIDVALUE;
     }
     day = DayFromSerial(V_DATE(&date));
@@ -219,13 +223,14 @@ HRESULT AppendArray(SAFEARRAY* array, VARTYPE type, ReadDays& read) {
 HRESULT ReadProperty(IDispatch& object, const std::wstring& name, Variant& value) {
     LPOLESTR names[] = {const_cast<LPOLESTR>(name.c_str())};
     DISPID id = DISPID_UNKNOWN;
-    if (FAILED(object.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) {
-        return QRV_E_INVALIDVALUE;
+    if (const HRESULT hr = object.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id); FAILED(hr)) {
+        return ConversionFailure(hr);
     }
     DISPPARAMS none{};
-    if (FAILED(object.Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, value.Put(), nullptr,
-                             nullptr))) {
-        return QRV_E_INVALIDVALUE;
+    if (const HRESULT hr = object.Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, value.Put(),
+                                         nullptr, nullptr);
+        FAILED(hr)) {
+        return ConversionFailure(hr);
     }
     return S_OK;
 }
@@ -238,8 +243,8 @@ HRESULT AppendScriptArray(IDispatch& array, ReadDays& read) {
     }
     VARIANT count;
     VariantInit(&count);
-    if (VariantChangeType(&count, length.Get(), 0, VT_UI4) != S_OK) {
-        return QRV_E_INVALIDVALUE;
+    if (const HRESULT hr = ChangeType(count, *length.Get(), VT_UI4); hr != S_OK) {
+        return ConversionFailure(hr);
     }
     Variant element;
     for (ULONG i = 0; i < V_UI4(&count); ++i) {

@@ -89,8 +89,14 @@ class Prefix:
             out = Path(tmp) / "export.reg"
             for bits in self.views():
                 for key in OUR_KEYS:
-                    out.unlink(missing_ok=True)
-                    self.run("reg", "export", f"{base}\\{key}", windows_path(out), "/y", bits=bits)
+                    # A key that is not there is no failure; a run that failed otherwise is read again, said.
+                    for attempt in range(3):
+                        out.unlink(missing_ok=True)
+                        status, output = self.run("reg", "export", f"{base}\\{key}", windows_path(out), "/y",
+                                                  bits=bits)
+                        if (status == 0 and out.exists()) or "Unable to find" in output:
+                            break
+                        print(f"note - reg export of {key} ({bits}-bit) failed with {status}: {output.strip()!r}")
                     if out.exists():
                         rows |= {(bits,) + row for row in parse_reg(out.read_bytes().decode("utf-16"), base)}
         return rows
