@@ -2,6 +2,8 @@
 // one index, so that counts under every calendar cost what they cost under the national one.
 #include "engine/holiday_calendars.h"
 
+#include "engine/built_once.h"
+
 #include <algorithm>
 #include <array>
 
@@ -50,8 +52,7 @@ size_t AddYearEndDays(Table& table, size_t size) {
     return size;
 }
 
-Table BuildTable() {
-    Table table{};
+void BuildTable(Table& table) {
     size_t size = 0;
     for (const DayNumber day : NationalHolidayIndex().Days()) {
         if (size < MaxDays) {
@@ -72,13 +73,11 @@ Table BuildTable() {
     }
     table.size = size;
     IndexDays({table.days.data(), size}, {table.categories.data(), size}, {table.blocks.data(), IndexBlocks(size)});
-    return table;
 }
 
-const Table& CalendarTable() {
-    static const Table table = BuildTable();
-    return table;
-}
+constinit BuiltOnce<Table, BuildTable> calendarTable;
+
+const Table& CalendarTable() { return calendarTable.Get(); }
 
 }  // namespace
 

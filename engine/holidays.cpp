@@ -2,10 +2,10 @@
 // substitute and citizens' holidays that those give.
 #include "engine/holidays.h"
 
+#include "engine/built_once.h"
+
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <thread>
 
 namespace kalvor {
 
@@ -230,24 +230,9 @@ void BuildTable(Table& table) {
               {table.blocks.data(), IndexBlocks(table.size)});
 }
 
-// Built on first use, once even when threads race to it, into static storage. No function-local static:
-// its guard runs through the thread library, whose records of threads a DLL does not give back on unload.
-enum class TableState { NotBuilt, Building, Built };
-Table builtTable;
-std::atomic<TableState> tableState = TableState::NotBuilt;
+constinit BuiltOnce<Table, BuildTable> holidayTable;
 
-const Table& HolidayTable() {
-    while (tableState.load(std::memory_order_acquire) != TableState::Built) {
-        TableState expected = TableState::NotBuilt;
-        if (tableState.compare_exchange_strong(expected, TableState::Building, std::memory_order_acquire)) {
-            BuildTable(builtTable);
-            tableState.store(TableState::Built, std::memory_order_release);
-        } else if (expected == TableState::Building) {
-            std::this_thread::yield();
-        }
-    }
-    return builtTable;
-}
+const Table& HolidayTable() { return holidayTable.Get(); }
 
 struct HolidayNames {
     std::u16string_view japanese;
