@@ -1,8 +1,10 @@
 // Calls against their yardsticks, in one run: a C++ Invoke of a property with a cached DISPID beside the
 // no-op object's Invoke, getters beside its cheapest vtable call, FormatDate and ParseDate of an era date
 // beside the C library's printing and scanning of the same fields, EnumWeekdays over 0100..9999 beside a
-// plain SAFEARRAY fill of the same dates, and a JScript property read beside the no-op object's
-// (property_reads.js under cscript of this bitness). Medians of several runs; figures only, not a test.
+// plain SAFEARRAY fill of the same dates, RollBusinessDay and PaymentDate beside AddBusinessDays of five
+// days, the business-day members under the bank's calendar beside the national one, and a JScript
+// property read beside the no-op object's (property_reads.js under cscript of this bitness). Medians of
+// several runs, each answer checked first; figures only, not a test.
 #include "com/owners.h"
 #include "iquorvel.h"
 #include "tests/server/dll_under_test.h"
@@ -50,6 +52,21 @@ void Compare(const char* what, int calls, Ours ours, Yardstick yardstick, const 
     const double our = Median(ourRuns), theirs = Median(yardstickRuns);
     std::printf("%-44s ours %9.2f %s, yardstick %9.2f %s, ratio %5.2f (goal at most %.1f)\n", what, our * scale, unit,
                 theirs * scale, unit, our / theirs, goal);
+}
+
+// The OLE Automation date of a day, by the platform's conversion.
+double SerialOf(WORD year, WORD month, WORD day) {
+    SYSTEMTIME time{};
+    time.wYear = year;
+    time.wMonth = month;
+    time.wDay = day;
+    double serial = 0;
+    return SystemTimeToVariantTime(&time, &serial) ? serial : -1e9;
+}
+
+// Whether a call gave the date.
+bool GaveDate(HRESULT hr, const Variant& date, double expected) {
+    return hr == S_OK && V_VT(date.Get()) == VT_DATE && V_DATE(date.Get()) == expected;
 }
 
 // The no-op server, built beside this program.
@@ -135,13 +152,9 @@ int main() {
     // The era date of an invoice line written and read back, early-bound, beside the same era name and
     // three numbers printed into a new string and scanned out of one. Both answers are checked first.
     ComRef<IQuorvel3> object3;
-    SYSTEMTIME christmasTime{};
-    christmasTime.wYear = 2026;
-    christmasTime.wMonth = 12;
-    christmasTime.wDay = 25;
-    double christmas = 0;
+    const double christmas = SerialOf(2026, 12, 25);  // a Friday
     if (FAILED(ours->QueryInterface(IID_IQuorvel3, object3.PutVoid())) ||
-        FAILED(object3->put_EraSystem(qrvCurrentEras)) || !SystemTimeToVariantTime(&christmasTime, &christmas)) {
+        FAILED(object3->put_EraSystem(qrvCurrentEras))) {
         std::printf("no IQuorvel3\n");
         return 1;
     }
@@ -211,6 +224,59 @@ int main() {
             return cells.Result();
         },
         "ms", 1e3, 1.3);
+
+    // Early-bound: a roll of Sunday 2027-01-31 and the payment date of a sale on 2026-12-25 under month-end
+    // closing paid at the end of the next month (the same Sunday, rolled), beside five business days from
+    // the sale; national holidays and the default weekend, and the bank's calendar.
+    IQuorvel3* const national = object3.Get();
+    ComRef<IQuorvel3> bank;
+    if (FAILED(CoCreateInstance(ourClass, nullptr, CLSCTX_INPROC_SERVER, IID_IQuorvel3, bank.PutVoid())) ||
+        FAILED(bank->put_HolidayCalendar(qrvBankHolidays))) {
+        std::printf("no second object\n");
+        return 1;
+    }
+    const VARIANT& sale = christmasArg;
+    const VARIANT sunday = DateArg(SerialOf(2027, 1, 31));
+    const VARIANT rangeStart = DateArg(first), rangeEnd = DateArg(last), newYearsEve = DateArg(SerialOf(2026, 12, 31));
+    Variant found, bankDays;
+    VARIANT_BOOL nationalOpen = VARIANT_FALSE, bankOpen = VARIANT_TRUE;
+    const bool right =
+        GaveDate(national->AddBusinessDays(sale, 5, found.Put()), found, SerialOf(2027, 1, 4)) &&
+        GaveDate(bank->AddBusinessDays(sale, 5, found.Put()), found, SerialOf(2027, 1, 5)) &&
+        GaveDate(national->RollBusinessDay(sunday, qrvRollFollowing, found.Put()), found, SerialOf(2027, 2, 1)) &&
+        GaveDate(national->RollBusinessDay(sunday, qrvRollModifiedFollowing, found.Put()), found,
+                 SerialOf(2027, 1, 29)) &&
+        GaveDate(national->PaymentDate(sale, 0, 1, 0, qrvRollFollowing, found.Put()), found, SerialOf(2027, 2, 1)) &&
+        national->BusinessDays(rangeStart, rangeEnd, found.Put()) == S_OK &&
+        bank->BusinessDays(rangeStart, rangeEnd, bankDays.Put()) == S_OK && V_VT(found.Get()) == VT_I4 &&
+        V_VT(bankDays.Get()) == VT_I4 && V_I4(bankDays.Get()) > 0 && V_I4(bankDays.Get()) < V_I4(found.Get()) &&
+        national->IsBusinessDay(newYearsEve, &nationalOpen) == S_OK && nationalOpen == VARIANT_TRUE &&
+        bank->IsBusinessDay(newYearsEve, &bankOpen) == S_OK && bankOpen == VARIANT_FALSE;
+    if (!right) {
+        std::printf("a business day came out wrong\n");
+        return 1;
+    }
+    const auto fiveDays = [&] { return national->AddBusinessDays(sale, 5, found.Put()); };
+    Compare(
+        "RollBusinessDay of a Sunday, following", Calls,
+        [&] { return national->RollBusinessDay(sunday, qrvRollFollowing, found.Put()); }, fiveDays, "ns", 1e9, 1.5);
+    Compare(
+        "RollBusinessDay of a Sunday, modified", Calls,
+        [&] { return national->RollBusinessDay(sunday, qrvRollModifiedFollowing, found.Put()); }, fiveDays, "ns", 1e9,
+        1.5);
+    Compare(
+        "PaymentDate(2026-12-25, 0, 1, 0)", Calls,
+        [&] { return national->PaymentDate(sale, 0, 1, 0, qrvRollFollowing, found.Put()); }, fiveDays, "ns", 1e9, 1.5);
+    // The bank's year-end days sit in the national holidays' index: its members cost what theirs do.
+    Compare(
+        "AddBusinessDays(2026-12-25, 5), bank", Calls, [&] { return bank->AddBusinessDays(sale, 5, found.Put()); },
+        fiveDays, "ns", 1e9, 1.2);
+    Compare(
+        "BusinessDays(0100..9999), bank", Calls, [&] { return bank->BusinessDays(rangeStart, rangeEnd, found.Put()); },
+        [&] { return national->BusinessDays(rangeStart, rangeEnd, found.Put()); }, "ns", 1e9, 1.2);
+    Compare(
+        "IsBusinessDay(2026-12-31), bank", Calls, [&] { return bank->IsBusinessDay(newYearsEve, &bankOpen); },
+        [&] { return national->IsBusinessDay(newYearsEve, &nationalOpen); }, "ns", 1e9, 1.2);
     std::fflush(stdout);
 
     RunScript(BesideThisProgram("property_reads.js"));
