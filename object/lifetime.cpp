@@ -5,12 +5,12 @@ using namespace kalvor;
 
 CQuorvel::CQuorvel(QuorvelHost& host, IUnknown* outer, Clock clock) : host_(host), outer_(outer) {
     const LocalMoment now = clock();
-    Value = DateValue::FromDayAndSeconds(now.day, now.seconds);
-    FirstMonth = 4;
-    StartOfWeek = static_cast<int16_t>(LocaleFirstWeekday());
-    WeekPattern = 0;
-    Hour12Mode = 1;
-    MidnightMode = 0;
+    SetValue(DateValue::FromDayAndSeconds(now.day, now.seconds));
+    firstMonth_ = 4;
+    startOfWeek_ = static_cast<int16_t>(LocaleFirstWeekday());
+    weekPattern_ = 0;
+    hour12Mode_ = 1;
+    midnightMode_ = 0;
     host_.ObjectCreated();
 }
 
@@ -22,8 +22,9 @@ HRESULT CQuorvel::InternalQueryInterface(REFIID riid, void** ppv) {
     }
     *ppv = nullptr;
     IUnknown* found = nullptr;
-    if (IsEqualIID(riid, IID_IQuorvel2) || IsEqualIID(riid, IID_IQuorvel) || IsEqualIID(riid, IID_IDispatch)) {
-        found = static_cast<IQuorvel2*>(this);
+    if (IsEqualIID(riid, IID_IQuorvel3) || IsEqualIID(riid, IID_IQuorvel2) || IsEqualIID(riid, IID_IQuorvel) ||
+        IsEqualIID(riid, IID_IDispatch)) {
+        found = static_cast<IQuorvel3*>(this);
     } else if (IsEqualIID(riid, IID_ISupportErrorInfo)) {
         found = static_cast<ISupportErrorInfo*>(this);
     } else {
@@ -42,7 +43,7 @@ HRESULT CQuorvel::QueryInterface(REFIID riid, void** ppv) {
         return E_POINTER;
     }
     if (IsEqualIID(riid, IID_IUnknown)) {
-        *ppv = static_cast<IQuorvel2*>(this);
+        *ppv = static_cast<IQuorvel3*>(this);
         AddRef();
         return S_OK;
     }
@@ -70,5 +71,7 @@ ULONG CQuorvel::Release() {
 }
 
 HRESULT CQuorvel::InterfaceSupportsErrorInfo(REFIID riid) {
-    return IsEqualIID(riid, IID_IQuorvel2) || IsEqualIID(riid, IID_IQuorvel) ? S_OK : S_FALSE;
+    return IsEqualIID(riid, IID_IQuorvel3) || IsEqualIID(riid, IID_IQuorvel2) || IsEqualIID(riid, IID_IQuorvel)
+               ? S_OK
+               : S_FALSE;
 }
