@@ -1,12 +1,15 @@
-' Prints the business days of the month of a date, with the month's holidays by name, and the date that
-' lies five business days after the date (an invoice's due date).
+' Prints the business days of the month of a date, with the month's holidays by name, the date that lies
+' five business days after the date (an invoice's due date) as invoices write it in the era calendar, and
+' a due date typed in era form, read back.
 '   cscript //nologo business_days.vbs [DATE]     DATE such as 2026-05-15; today when left out
 Option Explicit
 
-Const qrvNormalYear = 0, qrvMonth = 7, qrvHolidayEnglish = 1
+Const qrvNormalYear = 0, qrvMonth = 7, qrvHolidayEnglish = 1, qrvCurrentEras = 1
 
 Dim o
 Set o = CreateObject("Mirabo.Kalvor6")
+' The default era table is 6.0's, which knows no Reiwa: ask for the current eras.
+o.EraSystem = qrvCurrentEras
 If WScript.Arguments.Count > 0 Then
   On Error Resume Next
   o.Value = WScript.Arguments(0)
@@ -47,4 +50,10 @@ For Each d In o.EnumHolidays(first, last)
   WScript.Echo "  holiday " & Iso(d) & "  " & o.HolidayName(d, qrvHolidayEnglish)
 Next
 n = 5
-WScript.Echo n & " business days after " & Iso(o.Value) & ": " & Iso(o.AddBusinessDays(, n))
+d = o.AddBusinessDays(, n)
+WScript.Echo n & " business days after " & Iso(o.Value) & ": " & Iso(d) & ", written " & o.FormatDate(d, "gee.mm.dd (ddd)")
+
+Dim typed
+typed = "R9.1.8"
+d = o.ParseDate(typed)
+WScript.Echo "typed due date " & typed & ": " & Iso(d) & ", a business day: " & CStr(o.IsBusinessDay(d))
