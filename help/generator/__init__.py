@@ -2,7 +2,8 @@
 
 The IDL gives every name, kind, DISPID, parameter, default, help string and help context; the prose gives
 only what each member means. The build fails when a member, parameter, enumeration or constant has no
-prose, or when the prose names something that the interface lacks.
+prose, or when the prose names something that the interface lacks. The IDL is read, and refused where it
+breaks a rule, by the interface model: server/ goes on PYTHONPATH beside help/.
 
   python3 -m generator IDL TOPICS --html DIR          HTML topics, contents, index and the .hhp project
   python3 -m generator IDL TOPICS --markdown DIR      the same reference as Markdown pages

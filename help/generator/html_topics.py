@@ -16,7 +16,7 @@ class HtmlRenderer(Renderer):
             '<link rel="stylesheet" href="reference.css">',
             '</head>',
             '<body>',
-            f'<p class="trail"><a href="overview.htm">{html.escape(self.interface.library_name)}</a> &gt; '
+            f'<p class="trail"><a href="overview.htm">{html.escape(self.interface.name)}</a> &gt; '
             f'{html.escape(topic.page.title)}</p>',
             *body,
             '</body>',

@@ -48,7 +48,7 @@ def project(reference):
     mapped = contexts(interface)
     lines = ['[OPTIONS]', f'Compiled file={interface.helpfile}', f'Contents file={stem}.hhc',
              f'Index file={stem}.hhk', 'Default topic=overview.htm',
-             f'Title={interface.library_helpstring} reference', 'Language=0x409 English (United States)',
+             f'Title={interface.helpstring} reference', 'Language=0x409 English (United States)',
              'Binary TOC=No', 'Binary Index=Yes', 'Full-text search=Yes', '', '[FILES]']
     lines += sorted(topic.html_file for topic in reference.topics.values())
     lines += ['reference.css', '', '[ALIAS]']

@@ -34,7 +34,7 @@ def cpp_signatures(member):
     lines = []
     for accessor in member.accessors:
         name = member.name if accessor.kind == 'method' else f'{accessor.kind}_{member.name}'
-        parameters = [f'{p.type_name}{"*" if p.output else ""} {p.name or "newVal"}' for p in accessor.parameters]
+        parameters = [f'{p.type_name}{"*" if p.out else ""} {p.name or "newVal"}' for p in accessor.parameters]
         lines.append(f'HRESULT {name}({", ".join(parameters)});')
     return lines
 
@@ -52,7 +52,7 @@ def default_text(interface, parameter):
         return f'`{parameter.default}`'
     if parameter.optional and parameter.type_name == 'VARIANT':
         return 'the object\'s [[Value]]'
-    return '' if parameter.output else 'required'
+    return '' if parameter.out else 'required'
 
 
 class Renderer:
@@ -84,7 +84,7 @@ class Renderer:
         """The table that replaces the prose's parameter or constant items."""
         items = self.reference.items(topic, section)
         if topic.kind == 'member':
-            rows = [(p.name, self.type_ref(topic, p.type_name) + (' (out)' if p.output else ''),
+            rows = [(p.name, self.type_ref(topic, p.type_name) + (' (out)' if p.out else ''),
                      self.inline(topic, default_text(self.interface, p)), self.inline(topic, items[p.name]))
                     for p in self.interface.members[topic.key].described_parameters]
             return self.table(['Parameter', 'Type', 'Default', 'Meaning'], rows, topic.key)
