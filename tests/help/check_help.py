@@ -331,8 +331,12 @@ def check_language(args):
                 if word.encode('utf-16-le') + b'\0\0' not in keywords:
                     fail(f'the keyword index lacks "{word}" in UTF-16')
                 if language == 'ja':
-                    found = help_file.file.Search(word.encode('cp932'), 0, 0)
-                    pages = {url.decode().lstrip('/') for url in (found[1] if found else {}).values()}
+                    # The viewer looks for each of several words and shows the topics that hold all of them.
+                    pages = None
+                    for part in word.split():
+                        found = help_file.file.Search(part.encode('cp932'), 0, 0)
+                        hits = {url.decode().lstrip('/') for url in (found[1] if found else {}).values()}
+                        pages = hits if pages is None else pages & hits
                     if topic.html_file not in pages:
                         fail(f'full-text search for "{word}" finds {sorted(pages)}, not {topic.html_file}')
     return finish('help language')
