@@ -20,6 +20,9 @@ def check(reference):
         for language in [l for l in LANGUAGE_NAMES if l == 'en' or topic.ja_lines is not None]:
             _check_topic(reference, topic, language)
             for word in topic.index_words[language]:
+                if re.search(r'[&<>"]', word):
+                    raise ProseError(f'{topic.key}: the index word {word} holds one of & < > ", '
+                                     'which the keyword index would show escaped')
                 if keywords.setdefault(word, topic.key) != topic.key:
                     raise ProseError(f'{topic.key}: the index word {word} is already one of {keywords[word]}')
 

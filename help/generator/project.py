@@ -17,7 +17,8 @@ def _local(topic, language):
 
 
 def _sitemap_entry(name, local):
-    return (f'<LI><OBJECT type="text/sitemap"><param name="Name" value="{html.escape(name)}">'
+    # The compiler copies a name into the keyword index as it stands: only what HTML needs is escaped.
+    return (f'<LI><OBJECT type="text/sitemap"><param name="Name" value="{html.escape(name, quote=False)}">'
             f'<param name="Local" value="{local}"></OBJECT>')
 
 

@@ -118,7 +118,7 @@ PROSE = {
 
         ## Colours {#colours}
 
-        {index: colour; paint colour}
+        {index: colour; paint's colour}
 
         | Name | Meaning |
         |---|---|
@@ -266,6 +266,7 @@ class ChecksTest(unittest.TestCase):
         ('ja/members.md', '値です。', '[[Missing]] です。', '[[Missing]] names no topic'),
         ('ja/members.md', '{index: 塗り}', '{index: colour}', 'the index word colour is already one of Paint'),
         ('ja/members.md', '{index: 色}', '{index: 塗り}', 'the index word 塗り is already one of Paint'),
+        ('members.md', "{index: colour; paint's colour}", '{index: colour & paint}', 'holds one of & < > "'),
     ]
 
     def test_accepts_the_fixture(self):
@@ -409,7 +410,7 @@ class RenderTest(unittest.TestCase):
         entries = re.findall(r'<param name="Name" value="([^"]*)"><param name="Local" value="([^"]*)">', keywords)
         self.assertEqual(entries, [
             ('colour', 'colours.htm#en'), ('Colours', 'colours.htm#en'), ('Later', 'Later.htm'),
-            ('Lists', 'Lists.htm'), ('Paint', 'Paint.htm'), ('paint colour', 'colours.htm#en'),
+            ('Lists', 'Lists.htm'), ('Paint', 'Paint.htm'), ("paint's colour", 'colours.htm#en'),
             ('qrvAll', 'qrvColourConst.htm#qrvAll'), ('qrvColourConst', 'qrvColourConst.htm'),
             ('qrvGreen', 'qrvColourConst.htm#qrvGreen'), ('qrvRed', 'qrvColourConst.htm#qrvRed'),
             ('Sample overview', 'overview.htm#en'), ('Table', 'Table.htm'), ('Value', 'Value.htm'),
