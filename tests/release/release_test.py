@@ -393,6 +393,28 @@ def test_samples(family):
     check_removed(family)
 
 
+def test_texts():
+    """The bundle's texts have CR LF line ends and no placeholder left; the Japanese one is UTF-8 with a
+    byte order mark, so that Notepad reads it right under any code page, and says where the help is."""
+    texts = sorted(DIST.glob("*.txt")) + [DIST / "LICENSE", DIST / "sdk" / "README.txt"]
+    for text in texts:
+        data = text.read_bytes()
+        check(data.endswith(b"\r\n") and data.count(b"\n") == data.count(b"\r\n") and b"\r\r" not in data,
+              f"{text.relative_to(DIST)} has CR LF line ends only")
+        check(not re.search(rb"@[A-Z]+@", data), f"{text.relative_to(DIST)} has no placeholder left")
+    data = (DIST / "README-ja.txt").read_bytes()
+    check(data.startswith(b"\xef\xbb\xbf"), "README-ja.txt starts with the UTF-8 byte order mark")
+    try:
+        japanese = data[3:].decode("utf-8")
+    except UnicodeDecodeError as error:
+        japanese = ""
+        check(False, "README-ja.txt is UTF-8", str(error))
+    for words in (f"バージョン {VERSION}", f"kalvor60-{VERSION}-x64.msi", f"kalvor60-{VERSION}-user.msi",
+                  f"kalvor60-{VERSION}-x86.msi", f"ヘルプ ファイル {HELP_FILE}", "o.EraSystem = 1", "F1"):
+        check(words in japanese, f"README-ja.txt names {words}")
+    check("README-ja.txt" in (DIST / "README.txt").read_text(encoding="utf-8"), "README.txt names README-ja.txt")
+
+
 def test_ice_rules():
     """The four rules hold for the three packages, and the checker sees a broken copy of one."""
     for family in FAMILIES:
@@ -473,6 +495,7 @@ def main():
         helps = [(DIST / arch / HELP_FILE).read_bytes() for arch in ("x86", "x64")]
         check(helps[0] == helps[1], "the help files of x86 and x64 are the same bytes")
 
+        test_texts()
         test_ice_rules()
         references = {archs: x64.reference(list(archs)) for archs in (("x86", "x64"), ("x86",), ("x64",))}
         test_lifecycle(x64, references)
