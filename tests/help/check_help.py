@@ -10,7 +10,7 @@
       the system's help viewer, asked for a context, navigates to the topic of that member
   check_help.py examples CLIENT_SH ARCH PREFIX SCRIPT EXPECTED
       every example of the reference prints what the reference says it prints
-  check_help.py language GENERATOR IDL TOPICS CHM
+  check_help.py language TOPICS CHM
       the file is Japanese with its code page, so that the viewer shows its titles, contents and index
       right; every topic page holds its Japanese and English text; every index word of the prose is in
       the index and the keyword index; full-text search finds every Japanese index word in its topic
@@ -295,13 +295,27 @@ def check_examples(args):
     return finish('examples')
 
 
+def prose_topics(topics):
+    """The topics of the prose, read here on their own: (file, key) for each English topic, and
+    (language, key, word) for each index word."""
+    found, words = [], []
+    for language, folder in (('en', pathlib.Path(topics)), ('ja', pathlib.Path(topics, 'ja'))):
+        for path in sorted(folder.glob('*.md')):
+            key = None
+            for line in path.read_text(encoding='utf-8').splitlines():
+                heading = re.fullmatch(r'## (.+?)(?: \{#([a-z0-9-]+)\})?', line)
+                if heading:
+                    key = heading.group(2) or heading.group(1)
+                    if language == 'en':
+                        found.append((path.name, key))
+                index = re.fullmatch(r'\{index: (.+)\}', line)
+                if index and key:
+                    words += [(language, key, word.strip()) for word in index.group(1).split(';') if word.strip()]
+    return found, words
+
+
 def check_language(args):
-    generator, idl, topics, chm_path = args
-    package = pathlib.Path(generator)
-    sys.path.insert(0, str(package.parent))
-    from generator.interface import Interface
-    from generator.prose import Reference
-    reference = Reference(Interface(pathlib.Path(idl).read_text(encoding='utf-8')), topics)
+    topics, chm_path = args
     help_file = HelpFile(chm_path)
     if help_file.file.lcid != 0x411:
         fail(f'the help file\'s language is {help_file.file.lcid:#x}, not Japanese (0x411)')
@@ -318,27 +332,30 @@ def check_language(args):
              for name, local in re.findall(rb'<param name="Name" value="([^"]*)"><param name="Local" value="([^"]*)">',
                                            sitemap)}
     keywords = help_file.read('$WWKeywordLinks/BTree') or b''
-    for topic in reference.topics.values():
-        data = help_file.text(topic.html_file)
+    found, words = prose_topics(topics)
+    for name, key in found:
+        data = help_file.read(f'{key}.htm')
+        text = data.decode('cp932') if data else ''
         for language in ('ja', 'en'):
-            if f'<div lang="{language}" id="{language}">' not in data:
-                fail(f'{topic.html_file} holds no {language} text')
-        for language, words in topic.index_words.items():
-            for word in words:
-                local = topic.html_file + ('#en' if language == 'en' else '')
-                if names.get(word) != local:
-                    fail(f'the index has "{word}" for {names.get(word)}, not {local}')
-                if word.encode('utf-16-le') + b'\0\0' not in keywords:
-                    fail(f'the keyword index lacks "{word}" in UTF-16')
-                if language == 'ja':
-                    # The viewer looks for each of several words and shows the topics that hold all of them.
-                    pages = None
-                    for part in word.split():
-                        found = help_file.file.Search(part.encode('cp932'), 0, 0)
-                        hits = {url.decode().lstrip('/') for url in (found[1] if found else {}).values()}
-                        pages = hits if pages is None else pages & hits
-                    if topic.html_file not in pages:
-                        fail(f'full-text search for "{word}" finds {sorted(pages)}, not {topic.html_file}')
+            if f'<div lang="{language}" id="{language}">' not in text:
+                fail(f'{key}.htm ({name}) holds no {language} text')
+    for language, key, word in words:
+        local = f'{key}.htm' + ('#en' if language == 'en' else '')
+        if names.get(word) != local:
+            fail(f'the index has "{word}" for {names.get(word)}, not {local}')
+        if word.encode('utf-16-le') + b'\0\0' not in keywords:
+            fail(f'the keyword index lacks "{word}" in UTF-16')
+        if language == 'ja':
+            # The viewer looks for each of several words and shows the topics that hold all of them.
+            pages = None
+            for part in word.split():
+                result = help_file.file.Search(part.encode('cp932'), 0, 0)
+                hits = {url.decode().lstrip('/') for url in (result[1] if result else {}).values()}
+                pages = hits if pages is None else pages & hits
+            if f'{key}.htm' not in pages:
+                fail(f'full-text search for "{word}" finds {sorted(pages)}, not {key}.htm')
+    if not words:
+        fail('the prose names no index word')
     return finish('help language')
 
 
