@@ -54,7 +54,10 @@ def index(reference):
         if topic.kind == 'enumeration':
             keywords |= {(name, f'{topic.html_file}#{name}')
                          for name, _ in reference.interface.enumerations[topic.key].constants}
-    return _sitemap([_sitemap_entry(name, local) for name, local in sorted(keywords, key=lambda k: (k[0].lower(), k))])
+    # In Shift_JIS order: kana fall in the order of the syllabary and the common kanji in the order of
+    # their readings, as a Japanese index is read.
+    order = sorted(keywords, key=lambda k: (encode(k[0].lower()), k))
+    return _sitemap([_sitemap_entry(name, local) for name, local in order])
 
 
 def contexts(interface):

@@ -414,7 +414,7 @@ class RenderTest(unittest.TestCase):
             ('qrvAll', 'qrvColourConst.htm#qrvAll'), ('qrvColourConst', 'qrvColourConst.htm'),
             ('qrvGreen', 'qrvColourConst.htm#qrvGreen'), ('qrvRed', 'qrvColourConst.htm#qrvRed'),
             ('Sample overview', 'overview.htm#en'), ('Table', 'Table.htm'), ('Value', 'Value.htm'),
-            ('サンプルの概要', 'overview.htm'), ('塗り', 'Paint.htm'), ('色', 'colours.htm')])
+            ('サンプルの概要', 'overview.htm'), ('色', 'colours.htm'), ('塗り', 'Paint.htm')])
         toc = re.findall(r'<param name="Name" value="([^"]*)"><param name="Local" value="([^"]*)">|(</?UL>)',
                          contents(self.reference))
         shown = [name or mark for name, _, mark in toc]
