@@ -14,14 +14,14 @@ bool IsHolidayLanguage(qrvHolidayNameConst language) {
 }  // namespace
 
 BusinessCalendar CQuorvel::CalendarInForce() const {
-    return {HolidayCalendar == qrvJapaneseHolidays, Weekend, &ExtraHolidays};
+    return {holidayCalendar_ == qrvJapaneseHolidays, weekend_, &extraHolidays_};
 }
 
 HRESULT CQuorvel::get_HolidayCalendar(qrvHolidayCalendarConst* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
-    *pVal = static_cast<qrvHolidayCalendarConst>(HolidayCalendar);
+    *pVal = static_cast<qrvHolidayCalendarConst>(holidayCalendar_);
     return S_OK;
 }
 
@@ -29,7 +29,7 @@ HRESULT CQuorvel::put_HolidayCalendar(qrvHolidayCalendarConst newVal) {
     if (newVal != qrvNoHolidays && newVal != qrvJapaneseHolidays) {
         return QRV_E_INVALIDVALUE;
     }
-    HolidayCalendar = static_cast<int16_t>(newVal);
+    holidayCalendar_ = static_cast<int16_t>(newVal);
     return S_OK;
 }
 
@@ -37,7 +37,7 @@ HRESULT CQuorvel::get_Weekend(LONG* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
-    *pVal = Weekend;
+    *pVal = weekend_;
     return S_OK;
 }
 
@@ -46,7 +46,7 @@ HRESULT CQuorvel::put_Weekend(LONG newVal) {
     if (newVal < 0 || newVal > 127) {
         return QRV_E_INVALIDVALUE;
     }
-    Weekend = newVal;
+    weekend_ = newVal;
     return S_OK;
 }
 
@@ -56,8 +56,8 @@ HRESULT CQuorvel::TestDay(VARIANT Date, bool (*test)(const BusinessCalendar&, Da
     }
     *pVal = VARIANT_FALSE;
     DateValue date;
-    if (const HRESULT opened = OpenDateArguments({{Date, date}}, true, DateRange::ValidDaysOnly); opened != S_OK) {
-        return Answered(opened);
+    if (const Opening opened = OpenDateArguments({{Date, date}}, true, DateRange::ValidDaysOnly); !opened.Proceeds()) {
+        return opened.Answer();
     }
     *pVal = test(CalendarInForce(), date.Day()) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
@@ -71,14 +71,14 @@ HRESULT CQuorvel::HolidayName(VARIANT Date, qrvHolidayNameConst Language, BSTR* 
     }
     *pVal = nullptr;
     DateValue date;
-    const HRESULT opened = OpenDateArguments({{Date, date}}, IsHolidayLanguage(Language), DateRange::ValidDaysOnly);
-    if (FAILED(opened)) {
-        return opened;
+    const Opening opened = OpenDateArguments({{Date, date}}, IsHolidayLanguage(Language), DateRange::ValidDaysOnly);
+    if (opened.Failed()) {
+        return opened.Answer();
     }
     // A NULL date names nothing: the empty string, as for a day that is no national holiday.
     const std::u16string_view name =
-        opened == S_OK ? HolidayNameIn(CalendarInForce(), date.Day(), static_cast<HolidayLanguage>(Language))
-                       : std::u16string_view();
+        opened.Proceeds() ? HolidayNameIn(CalendarInForce(), date.Day(), static_cast<HolidayLanguage>(Language))
+                          : std::u16string_view();
     *pVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(name.data()), static_cast<UINT>(name.size()));
     return *pVal ? S_OK : E_OUTOFMEMORY;
 }
@@ -91,8 +91,8 @@ HRESULT CQuorvel::AddBusinessDays(VARIANT Date, LONG Days, VARIANT* pDate) {
     }
     V_VT(pDate) = VT_NULL;
     DateValue date;
-    if (const HRESULT opened = OpenDateArguments({{Date, date}}, true, DateRange::ValidDaysOnly); opened != S_OK) {
-        return Answered(opened);
+    if (const Opening opened = OpenDateArguments({{Date, date}}, true, DateRange::ValidDaysOnly); !opened.Proceeds()) {
+        return opened.Answer();
     }
     if (const DayNumber found = BusinessDayAfter(CalendarInForce(), date.Day(), Days); found != NoDay) {
         DateVariantFromDay(*pDate, found);
@@ -106,9 +106,9 @@ HRESULT CQuorvel::BusinessDays(VARIANT StartDate, VARIANT EndDate, VARIANT* pVal
     }
     V_VT(pVal) = VT_NULL;
     DateValue start, end;
-    if (const HRESULT opened = OpenDateArguments({{StartDate, start}, {EndDate, end}}, true, DateRange::ValidDaysOnly);
-        opened != S_OK) {
-        return Answered(opened);
+    if (const Opening opened = OpenDateArguments({{StartDate, start}, {EndDate, end}}, true, DateRange::ValidDaysOnly);
+        !opened.Proceeds()) {
+        return opened.Answer();
     }
     V_VT(pVal) = VT_I4;
     V_I4(pVal) = BusinessDaysBetween(CalendarInForce(), start.Day(), end.Day());
@@ -121,9 +121,9 @@ HRESULT CQuorvel::EnumHolidays(VARIANT StartDate, VARIANT EndDate, VARIANT* pArr
     }
     V_VT(pArray) = VT_NULL;
     DateValue start, end;
-    if (const HRESULT opened = OpenDateArguments({{StartDate, start}, {EndDate, end}}, true, DateRange::ValidDaysOnly);
-        opened != S_OK) {
-        return Answered(opened);
+    if (const Opening opened = OpenDateArguments({{StartDate, start}, {EndDate, end}}, true, DateRange::ValidDaysOnly);
+        !opened.Proceeds()) {
+        return opened.Answer();
     }
     const BusinessCalendar calendar = CalendarInForce();
     // Counted first, so that the list is allocated once at its final size.

@@ -9,8 +9,8 @@ HRESULT CQuorvel::Compare(VARIANT Date1, VARIANT Date2, qrvCompareConst* pVal) {
     }
     *pVal = static_cast<qrvCompareConst>(-1);
     DateValue date1, date2;
-    if (const HRESULT opened = OpenDateArguments({{Date1, date1}, {Date2, date2}}, true); opened != S_OK) {
-        return Answered(opened);
+    if (const Opening opened = OpenDateArguments({{Date1, date1}, {Date2, date2}}, true); !opened.Proceeds()) {
+        return opened.Answer();
     }
     // Date and time at full precision: a fraction of a second makes two values differ.
     const double first = date1.Serial();
@@ -25,8 +25,8 @@ HRESULT CQuorvel::Match(VARIANT Date1, VARIANT Date2, qrvDateMatchConst* pVal) {
     }
     *pVal = static_cast<qrvDateMatchConst>(-1);
     DateValue first, second;
-    if (const HRESULT opened = OpenDateArguments({{Date1, first}, {Date2, second}}, true); opened != S_OK) {
-        return Answered(opened);
+    if (const Opening opened = OpenDateArguments({{Date1, first}, {Date2, second}}, true); !opened.Proceeds()) {
+        return opened.Answer();
     }
     const CivilDate date1 = CivilFromDay(first.Day());
     const ClockTime time1 = ClockFromSeconds(first.Seconds());
@@ -51,9 +51,9 @@ HRESULT CQuorvel::InRange(VARIANT Date, VARIANT StartDate, VARIANT EndDate, VARI
     }
     *pVal = VARIANT_FALSE;
     DateValue given, first, last;
-    if (const HRESULT opened = OpenDateArguments({{Date, given}, {StartDate, first}, {EndDate, last}}, true);
-        opened != S_OK) {
-        return Answered(opened);
+    if (const Opening opened = OpenDateArguments({{Date, given}, {StartDate, first}, {EndDate, last}}, true);
+        !opened.Proceeds()) {
+        return opened.Answer();
     }
     // Inclusive at both ends, in either order.
     const double date = given.Serial();

@@ -1,6 +1,7 @@
 // Calendar and clock components of the value. Each getter writes its NULL answer first.
 #include "engine/wrap32.h"
 #include "object/quorvel.h"
+#include "object/widened_result.h"
 
 using namespace kalvor;
 
@@ -21,35 +22,25 @@ HRESULT Component(bool isNull, Result* pVal, Result nullAnswer, Compute compute)
 
 }  // namespace
 
-HRESULT CQuorvel::get_Day(short* pVal) {
-    return Component<short>(IsNull(), pVal, -1, [this] { return CivilFromDay(Value.Day()).day; });
-}
-
-HRESULT CQuorvel::get_Century(short* pVal) {
-    return Component<short>(IsNull(), pVal, -1, [this] {
-        const int32_t year = CivilFromDay(Value.Day()).year;
-        return year / 100 + (year % 100 != 0 ? 1 : 0);
-    });
-}
-
-HRESULT CQuorvel::get_Weekday(qrvWeekdayConst* pVal) {
-    return Component(IsNull(), pVal, static_cast<qrvWeekdayConst>(-1), [this] { return WeekdayOfDay(Value.Day()); });
-}
+HRESULT CQuorvel::get_Day(short* pVal) { return StoreWidened(Facts().day, pVal); }
+HRESULT CQuorvel::get_Century(short* pVal) { return StoreWidened(Facts().century, pVal); }
+HRESULT CQuorvel::get_Weekday(qrvWeekdayConst* pVal) { return StoreWidened(Facts().weekday, pVal); }
+HRESULT CQuorvel::get_PosInMonth(qrvPosInMonthConst* pVal) { return StoreWidened(Facts().posInMonth, pVal); }
 
 HRESULT CQuorvel::get_IsLeapYear(VARIANT_BOOL* pVal) {
-    return Component<VARIANT_BOOL>(IsNull(), pVal, VARIANT_FALSE,
-                                   [this] { return IsLeapYearOfDay(Value.Day()) ? VARIANT_TRUE : VARIANT_FALSE; });
+    if (!pVal) {
+        return E_POINTER;
+    }
+    *pVal = Facts().isLeapYear;
+    return S_OK;
 }
 
 HRESULT CQuorvel::get_JulianDate(LONG* pVal) {
-    return Component<LONG>(IsNull(), pVal, -1, [this] { return Value.Day(); });
-}
-
-HRESULT CQuorvel::get_PosInMonth(qrvPosInMonthConst* pVal) {
-    return Component(IsNull(), pVal, static_cast<qrvPosInMonthConst>(-1), [this] {
-        const int32_t position = (CivilFromDay(Value.Day()).day - 1) / 10 + 1;
-        return position > 3 ? 3 : position;
-    });
+    if (!pVal) {
+        return E_POINTER;
+    }
+    *pVal = Facts().julianDate;
+    return S_OK;
 }
 
 HRESULT CQuorvel::get_MonthTable(short nIndex, short* pVal) {
@@ -61,33 +52,27 @@ HRESULT CQuorvel::get_MonthTable(short nIndex, short* pVal) {
         return QRV_E_INVALIDINDEX;
     }
     return Component<short>(IsNull(), pVal, -1, [this, nIndex] {
-        const DayNumber cell = wrap::Add(MonthGridStart(Value.Day(), StartOfWeek), nIndex);
+        const DayNumber cell = wrap::Add(MonthGridStart(value_.Day(), startOfWeek_), nIndex);
         return IsValidDay(cell) ? CivilFromDay(cell).day : int16_t{-1};
     });
 }
 
 HRESULT CQuorvel::get_Hour(short* pVal) {
     return Component<short>(IsNull(), pVal, -1, [this] {
-        const int32_t hour = ClockFromSeconds(Value.Seconds()).hour % 12;
-        return hour == 0 && Hour12Mode == qrvHour0As12 ? 12 : hour;
+        const int32_t hour = Facts().hour24 % 12;
+        return hour == 0 && hour12Mode_ == qrvHour0As12 ? 12 : hour;
     });
 }
 
 HRESULT CQuorvel::get_Hour24(short* pVal) {
     return Component<short>(IsNull(), pVal, -1, [this] {
-        return Value.Seconds() == 0 && MidnightMode == qrvMidnightAs24 ? int16_t{24}
-                                                                       : ClockFromSeconds(Value.Seconds()).hour;
+        return value_.Seconds() == 0 && midnightMode_ == qrvMidnightAs24 ? int16_t{24} : Facts().hour24;
     });
 }
 
 HRESULT CQuorvel::get_AMPM(qrvAMPMConst* pVal) {
-    return Component(IsNull(), pVal, static_cast<qrvAMPMConst>(-1), [this] { return Value.Seconds() / 43200; });
+    return Component(IsNull(), pVal, static_cast<qrvAMPMConst>(-1), [this] { return value_.Seconds() / 43200; });
 }
 
-HRESULT CQuorvel::get_Minute(short* pVal) {
-    return Component<short>(IsNull(), pVal, -1, [this] { return ClockFromSeconds(Value.Seconds()).minute; });
-}
-
-HRESULT CQuorvel::get_Second(short* pVal) {
-    return Component<short>(IsNull(), pVal, -1, [this] { return ClockFromSeconds(Value.Seconds()).second; });
-}
+HRESULT CQuorvel::get_Minute(short* pVal) { return StoreWidened(Facts().minute, pVal); }
+HRESULT CQuorvel::get_Second(short* pVal) { return StoreWidened(Facts().second, pVal); }

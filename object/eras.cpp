@@ -14,7 +14,7 @@ bool IsEraNameForm(qrvEraNameConst form) { return form >= qrvEraKanji && form <=
 }  // namespace
 
 EraTable CQuorvel::ErasInForce() const {
-    switch (EraSystem) {
+    switch (eraSystem_) {
         case qrvCurrentEras: return CurrentEras();
         case qrvSystemEras: return systemEras_ ? systemEras_->Table() : CurrentEras();
         default: return ClassicEras();
@@ -23,30 +23,30 @@ EraTable CQuorvel::ErasInForce() const {
 
 EraPosition CQuorvel::EraOfValue(int16_t fm, bool anyDay) const {
     // Only the classic table places a value outside 0100..9999, as 6.0 did.
-    if (IsNull() || (!anyDay && !IsValidSerial(Value.Serial()))) {
+    if (IsNull() || (!anyDay && !IsValidSerial(value_.Serial()))) {
         return {-1, -1};
     }
-    return EraOfDay(ErasInForce(), Value.Day(), fm);
+    return EraOfDay(ErasInForce(), value_.Day(), fm);
 }
 
-HRESULT CQuorvel::StoreEra(int16_t fm, qrvEraConst* pVal) const {
+HRESULT CQuorvel::StoreEra(EraPosition era, qrvEraConst* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
-    *pVal = static_cast<qrvEraConst>(EraOfValue(fm, EraSystem == qrvClassicEras).index);
+    *pVal = static_cast<qrvEraConst>(era.index);
     return S_OK;
 }
 
-HRESULT CQuorvel::StoreEraYear(int16_t fm, short* pVal) const {
+HRESULT CQuorvel::StoreEraYear(EraPosition era, short* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
     // At most 9900: a first day in 0100 and a value in 9999.
-    *pVal = static_cast<short>(EraOfValue(fm, EraSystem == qrvClassicEras).year);
+    *pVal = static_cast<short>(era.year);
     return S_OK;
 }
 
-HRESULT CQuorvel::StoreEraName(int16_t fm, qrvEraNameConst form, BSTR* pVal) const {
+HRESULT CQuorvel::StoreEraName(EraPosition era, qrvEraNameConst form, BSTR* pVal) const {
     if (!pVal) {
         return E_POINTER;
     }
@@ -55,24 +55,25 @@ HRESULT CQuorvel::StoreEraName(int16_t fm, qrvEraNameConst form, BSTR* pVal) con
         return QRV_E_INVALIDVALUE;
     }
     const EraTable table = ErasInForce();
-    const EraPosition era = EraOfValue(fm, false);
     const std::u16string_view name = era.index < 0 ? std::u16string_view() : table.eras[era.index].names[form];
     *pVal = SysAllocStringLen(reinterpret_cast<const OLECHAR*>(name.data()), static_cast<UINT>(name.size()));
     return *pVal ? S_OK : E_OUTOFMEMORY;
 }
 
-HRESULT CQuorvel::get_Era(qrvEraConst* pVal) { return StoreEra(1, pVal); }
-HRESULT CQuorvel::get_EraYear(short* pVal) { return StoreEraYear(1, pVal); }
-HRESULT CQuorvel::get_FiscalEra(qrvEraConst* pVal) { return StoreEra(FirstMonth, pVal); }
-HRESULT CQuorvel::get_FiscalEraYear(short* pVal) { return StoreEraYear(FirstMonth, pVal); }
-HRESULT CQuorvel::get_EraName(qrvEraNameConst Form, BSTR* pVal) { return StoreEraName(1, Form, pVal); }
-HRESULT CQuorvel::get_FiscalEraName(qrvEraNameConst Form, BSTR* pVal) { return StoreEraName(FirstMonth, Form, pVal); }
+HRESULT CQuorvel::get_Era(qrvEraConst* pVal) { return StoreEra(Facts().era, pVal); }
+HRESULT CQuorvel::get_EraYear(short* pVal) { return StoreEraYear(Facts().era, pVal); }
+HRESULT CQuorvel::get_FiscalEra(qrvEraConst* pVal) { return StoreEra(Facts().fiscalEra, pVal); }
+HRESULT CQuorvel::get_FiscalEraYear(short* pVal) { return StoreEraYear(Facts().fiscalEra, pVal); }
+HRESULT CQuorvel::get_EraName(qrvEraNameConst Form, BSTR* pVal) { return StoreEraName(Facts().eraNamed, Form, pVal); }
+HRESULT CQuorvel::get_FiscalEraName(qrvEraNameConst Form, BSTR* pVal) {
+    return StoreEraName(Facts().fiscalEraNamed, Form, pVal);
+}
 
 HRESULT CQuorvel::get_EraSystem(qrvEraSystemConst* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
-    *pVal = static_cast<qrvEraSystemConst>(EraSystem);
+    *pVal = static_cast<qrvEraSystemConst>(eraSystem_);
     return S_OK;
 }
 
@@ -93,9 +94,10 @@ HRESULT CQuorvel::put_EraSystem(qrvEraSystemConst newVal) {
         systemEras_ = std::move(list);
         return S_OK;
     });
+    factsStale_ = true;
     if (FAILED(hr)) {
         return hr;
     }
-    EraSystem = static_cast<int16_t>(newVal);
+    eraSystem_ = static_cast<int16_t>(newVal);
     return S_OK;
 }

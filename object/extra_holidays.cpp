@@ -186,7 +186,7 @@ HRESULT CQuorvel::get_ExtraHolidays(VARIANT* pVal) {
         return E_POINTER;
     }
     VariantInit(pVal);
-    const std::span<const DayNumber> days = ExtraHolidays.Days();
+    const std::span<const DayNumber> days = extraHolidays_.Days();
     size_t next = 0;
     return MakeDateList(
         static_cast<ULONG>(days.size()), [&] { return SerialFromDay(days[next++]); }, *pVal);
@@ -199,7 +199,7 @@ HRESULT CQuorvel::put_ExtraHolidays(VARIANT newVal) {
         if (const HRESULT hr = AppendList(newVal, days); hr != S_OK) {
             return hr;
         }
-        ExtraHolidays = ExtraHolidayList(days.Days());
+        extraHolidays_ = ExtraHolidayList(days.Days());
         return S_OK;
     });
 }

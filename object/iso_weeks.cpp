@@ -12,12 +12,12 @@ const CQuorvel::IsoWeekFacts& CQuorvel::IsoWeekFactsOfValue() {
     }
     // Computed once per value: a client reads several of these in a row. A NaN serial equals none, not
     // even its own, so it is judged again each time.
-    if (Value.Serial() != isoWeekSerial_) {
+    if (value_.Serial() != isoWeekSerial_) {
         // Judged on the stored date itself: the day number of a value far outside 0100..9999 wraps and may
         // land inside the range.
-        const IsoWeekDate date = IsValidSerial(Value.Serial()) ? IsoWeekDateOfDay(Value.Day()) : NoIsoWeekDate;
+        const IsoWeekDate date = IsValidSerial(value_.Serial()) ? IsoWeekDateOfDay(value_.Day()) : NoIsoWeekDate;
         isoWeekFacts_ = {date, date.year < 0 ? int16_t{-1} : IsoWeeksInYear(date.year)};
-        isoWeekSerial_ = Value.Serial();
+        isoWeekSerial_ = value_.Serial();
     }
     return isoWeekFacts_;
 }

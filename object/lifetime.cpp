@@ -5,12 +5,12 @@ using namespace kalvor;
 
 CQuorvel::CQuorvel(QuorvelHost& host, IUnknown* outer, Clock clock) : host_(host), outer_(outer) {
     const LocalMoment now = clock();
-    Value = DateValue::FromDayAndSeconds(now.day, now.seconds);
-    FirstMonth = 4;
-    StartOfWeek = static_cast<int16_t>(LocaleFirstWeekday());
-    WeekPattern = 0;
-    Hour12Mode = 1;
-    MidnightMode = 0;
+    SetValue(DateValue::FromDayAndSeconds(now.day, now.seconds));
+    firstMonth_ = 4;
+    startOfWeek_ = static_cast<int16_t>(LocaleFirstWeekday());
+    weekPattern_ = 0;
+    hour12Mode_ = 1;
+    midnightMode_ = 0;
     host_.ObjectCreated();
 }
 

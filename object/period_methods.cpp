@@ -7,12 +7,12 @@
 using namespace kalvor;
 
 int16_t CQuorvel::FirstMonthOf(qrvYearTypeConst yearType) const {
-    return yearType == qrvFiscalYear ? FirstMonth : int16_t{1};
+    return yearType == qrvFiscalYear ? firstMonth_ : int16_t{1};
 }
 
 int16_t CQuorvel::WeekStart() const {
     // Full weeks are counted in 7-day blocks from the period's first day.
-    return WeekPattern == qrvFullWeek ? int16_t{0} : StartOfWeek;
+    return weekPattern_ == qrvFullWeek ? int16_t{0} : startOfWeek_;
 }
 
 namespace {
@@ -30,9 +30,9 @@ HRESULT CQuorvel::DayInfo(VARIANT Date, qrvYearTypeConst YearType, qrvTypeInfoCo
         *pVal = -1;
     }
     DateValue date;
-    const HRESULT opened = OpenDateArguments({{Date, date}}, PeriodArgumentsValid(YearType, TypeInfo, InfoMonth));
-    if (opened != S_OK || !pVal) {
-        return Answered(opened);
+    const Opening opened = OpenDateArguments({{Date, date}}, PeriodArgumentsValid(YearType, TypeInfo, InfoMonth));
+    if (!opened.Proceeds() || !pVal) {
+        return opened.Answer();
     }
     *pVal = DayInPeriod(date.Day(), static_cast<int16_t>(TypeInfo), FirstMonthOf(YearType));
     return S_OK;
@@ -44,9 +44,9 @@ HRESULT CQuorvel::WeekInfo(VARIANT Date, qrvYearTypeConst YearType, qrvTypeInfoC
     }
     *pVal = -1;
     DateValue date;
-    if (const HRESULT opened = OpenDateArguments({{Date, date}}, PeriodArgumentsValid(YearType, TypeInfo, InfoMonth));
-        opened != S_OK) {
-        return Answered(opened);
+    if (const Opening opened = OpenDateArguments({{Date, date}}, PeriodArgumentsValid(YearType, TypeInfo, InfoMonth));
+        !opened.Proceeds()) {
+        return opened.Answer();
     }
     *pVal = WeekInPeriod(date.Day(), static_cast<int16_t>(TypeInfo), FirstMonthOf(YearType), WeekStart());
     return S_OK;
@@ -58,9 +58,9 @@ HRESULT CQuorvel::TotalDays(VARIANT Date, qrvYearTypeConst YearType, qrvPeriodsC
         *pVal = -1;
     }
     DateValue date;
-    const HRESULT opened = OpenDateArguments({{Date, date}}, PeriodArgumentsValid(YearType, Periods, PeriodMonth));
-    if (opened != S_OK || !pVal) {
-        return Answered(opened);
+    const Opening opened = OpenDateArguments({{Date, date}}, PeriodArgumentsValid(YearType, Periods, PeriodMonth));
+    if (!opened.Proceeds() || !pVal) {
+        return opened.Answer();
     }
     const DayBounds bounds = PeriodBounds(date.Day(), static_cast<int16_t>(Periods), FirstMonthOf(YearType));
     if (bounds.first != NoDay && bounds.last != NoDay) {
@@ -76,12 +76,12 @@ HRESULT CQuorvel::TotalWeeks(VARIANT Date, qrvYearTypeConst YearType, qrvPeriods
     }
     *pVal = -1;
     DateValue date;
-    if (const HRESULT opened = OpenDateArguments({{Date, date}}, PeriodArgumentsValid(YearType, Periods, PeriodMonth));
-        opened != S_OK) {
-        return Answered(opened);
+    if (const Opening opened = OpenDateArguments({{Date, date}}, PeriodArgumentsValid(YearType, Periods, PeriodMonth));
+        !opened.Proceeds()) {
+        return opened.Answer();
     }
     // Only full-week counting knows partial weeks to leave out.
-    const bool fullOnly = WeekPattern == qrvFullWeek && FullWeeksOnly != VARIANT_FALSE;
+    const bool fullOnly = weekPattern_ == qrvFullWeek && FullWeeksOnly != VARIANT_FALSE;
     *pVal = WeeksInPeriod(date.Day(), static_cast<int16_t>(Periods), FirstMonthOf(YearType), WeekStart(), fullOnly);
     return S_OK;
 }
@@ -93,10 +93,10 @@ HRESULT CQuorvel::BoundOfPeriod(const VARIANT& argument, qrvYearTypeConst yearTy
     }
     V_VT(pDate) = VT_NULL;
     DateValue date;
-    if (const HRESULT opened =
+    if (const Opening opened =
             OpenDateArguments({{argument, date}}, PeriodArgumentsValid(yearType, periods, PeriodMonth));
-        opened != S_OK) {
-        return Answered(opened);
+        !opened.Proceeds()) {
+        return opened.Answer();
     }
     const DayBounds bounds = PeriodBounds(date.Day(), static_cast<int16_t>(periods), FirstMonthOf(yearType));
     const DayNumber bound = last ? bounds.last : bounds.first;
@@ -121,9 +121,9 @@ HRESULT CQuorvel::PickDate(VARIANT Date, short nthDay, qrvYearTypeConst YearType
     }
     V_VT(pDate) = VT_NULL;
     DateValue date;
-    if (const HRESULT opened = OpenDateArguments({{Date, date}}, PeriodArgumentsValid(YearType, Periods, PeriodMonth));
-        opened != S_OK) {
-        return Answered(opened);
+    if (const Opening opened = OpenDateArguments({{Date, date}}, PeriodArgumentsValid(YearType, Periods, PeriodMonth));
+        !opened.Proceeds()) {
+        return opened.Answer();
     }
     const DayBounds bounds = PeriodBounds(date.Day(), static_cast<int16_t>(Periods), FirstMonthOf(YearType));
     const int32_t n = nthDay;

@@ -5,26 +5,11 @@
 
 using namespace kalvor;
 
-int16_t CQuorvel::PeriodOfValue(PeriodKind kind, int16_t fm) const {
-    return IsNull() ? int16_t{-1} : PeriodOfDay(Value.Day(), kind, fm);
-}
-
-HRESULT CQuorvel::get_Year(short* pVal) { return StoreWidened(PeriodOfValue(PeriodKind::Year, 1), pVal); }
-HRESULT CQuorvel::get_Month(qrvMonthConst* pVal) { return StoreWidened(PeriodOfValue(PeriodKind::Month, 1), pVal); }
-HRESULT CQuorvel::get_Half(qrvHalfConst* pVal) { return StoreWidened(PeriodOfValue(PeriodKind::Half, 1), pVal); }
-HRESULT CQuorvel::get_Quarter(qrvQuarterConst* pVal) {
-    return StoreWidened(PeriodOfValue(PeriodKind::Quarter, 1), pVal);
-}
-
-HRESULT CQuorvel::get_FiscalYear(short* pVal) {
-    return StoreWidened(PeriodOfValue(PeriodKind::Year, FirstMonth), pVal);
-}
-HRESULT CQuorvel::get_FiscalMonth(qrvMonthConst* pVal) {
-    return StoreWidened(PeriodOfValue(PeriodKind::Month, FirstMonth), pVal);
-}
-HRESULT CQuorvel::get_FiscalHalf(qrvHalfConst* pVal) {
-    return StoreWidened(PeriodOfValue(PeriodKind::Half, FirstMonth), pVal);
-}
-HRESULT CQuorvel::get_FiscalQuarter(qrvQuarterConst* pVal) {
-    return StoreWidened(PeriodOfValue(PeriodKind::Quarter, FirstMonth), pVal);
-}
+HRESULT CQuorvel::get_Year(short* pVal) { return StoreWidened(Facts().year, pVal); }
+HRESULT CQuorvel::get_Month(qrvMonthConst* pVal) { return StoreWidened(Facts().month, pVal); }
+HRESULT CQuorvel::get_Half(qrvHalfConst* pVal) { return StoreWidened(Facts().half, pVal); }
+HRESULT CQuorvel::get_Quarter(qrvQuarterConst* pVal) { return StoreWidened(Facts().quarter, pVal); }
+HRESULT CQuorvel::get_FiscalYear(short* pVal) { return StoreWidened(Facts().fiscalYear, pVal); }
+HRESULT CQuorvel::get_FiscalMonth(qrvMonthConst* pVal) { return StoreWidened(Facts().fiscalMonth, pVal); }
+HRESULT CQuorvel::get_FiscalHalf(qrvHalfConst* pVal) { return StoreWidened(Facts().fiscalHalf, pVal); }
+HRESULT CQuorvel::get_FiscalQuarter(qrvQuarterConst* pVal) { return StoreWidened(Facts().fiscalQuarter, pVal); }

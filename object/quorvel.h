@@ -176,22 +176,60 @@ private:
         const VARIANT& argument;
         DateValue& date;
     };
+    // Which days a member computes on. 6.0's members take any stored VT_DATE and compute on its wrapped
+    // day (AsGiven), as 6.0 did; every newer member answers no date outside 0100-01-01..9999-12-31
+    // (ValidDaysOnly): a date argument outside them fails with QRV_E_INVALIDVALUE, also as VT_DATE, and
+    // a value outside them that stands for an omitted argument counts as NULL.
+    enum class DateRange { AsGiven, ValidDaysOnly };
+    // What opening a method's arguments found: the method goes on with every date, or it answers now,
+    // with S_OK and its preset results for a NULL date, or with a failure.
+    class Opening {
+    public:
+        static Opening Proceed() { return Opening(S_OK, true); }
+        static Opening NullDate() { return Opening(S_OK, false); }
+        static Opening Refused(HRESULT hr) { return Opening(hr, false); }
+        bool Proceeds() const { return proceeds_; }
+        bool Failed() const { return FAILED(answer_); }
+        HRESULT Answer() const { return answer_; }
+
+    private:
+        Opening(HRESULT answer, bool proceeds) : answer_(answer), proceeds_(proceeds) {}
+        HRESULT answer_;
+        bool proceeds_;
+    };
     // The opening that every method with date arguments shares once it has preset its results: coerce the
     // dates in parameter order, check the numeric arguments, and only then stop at a NULL date, so that an
-    // invalid argument wins over a NULL one. S_OK: the method goes on; S_FALSE: it answers S_OK with the
-    // preset results; anything else is its answer. Answered makes that the method's result.
-    // ValidDaysOnly serves the members that take only days of 0100-01-01..9999-12-31: a date argument
-    // outside them fails with QRV_E_INVALIDVALUE, also as VT_DATE, and a value outside them that stands
-    // for an omitted argument counts as NULL.
-    enum class DateRange { AsGiven, ValidDaysOnly };
-    HRESULT OpenDateArguments(std::initializer_list<DateArgument> arguments, bool numbersValid,
+    // invalid argument wins over a NULL one.
+    Opening OpenDateArguments(std::initializer_list<DateArgument> arguments, bool numbersValid,
                               DateRange range = DateRange::AsGiven) const;
-    static HRESULT Answered(HRESULT opened) { return opened == S_FALSE ? S_OK : opened; }
     static void DateVariantFromDay(VARIANT& v, kalvor::DayNumber day);
     HRESULT PutNullThroughValue();
 
-    bool IsNull() const { return Value.IsNull(); }
-    int16_t PeriodOfValue(kalvor::PeriodKind kind, int16_t fm) const;
+    bool IsNull() const { return value_.IsNull(); }
+    // Every write of the value goes through here, so that its facts are worked out anew.
+    void SetValue(const DateValue& value) {
+        value_ = value;
+        factsStale_ = true;
+    }
+    // What the plain getters answer for the value under the settings, worked out once after any change of
+    // either, so that each getter is a load. Each field holds the getter's answer, NULL's included.
+    struct ValueFacts {
+        int16_t day, century, weekday, posInMonth;
+        LONG julianDate;
+        VARIANT_BOOL isLeapYear;
+        int16_t hour24, minute, second;  // -1 for NULL
+        int16_t year, month, half, quarter;
+        int16_t fiscalYear, fiscalMonth, fiscalHalf, fiscalQuarter;
+        kalvor::EraPosition era, fiscalEra;            // as Era and FiscalEra place the value
+        kalvor::EraPosition eraNamed, fiscalEraNamed;  // as EraName and FiscalEraName do: no day outside 0100..9999
+    };
+    const ValueFacts& Facts() {
+        if (factsStale_) {
+            RefreshFacts();
+        }
+        return facts_;
+    }
+    void RefreshFacts();
     int16_t FirstMonthOf(qrvYearTypeConst yearType) const;
     int16_t WeekStart() const;
     HRESULT BoundOfPeriod(const VARIANT& argument, qrvYearTypeConst yearType, qrvPeriodsConst periods, VARIANT* pDate,
@@ -205,9 +243,9 @@ private:
     // The era of the value's fiscal date in the table in force; {-1, -1} for a NULL value, and for a
     // value outside 0100..9999 unless anyDay.
     kalvor::EraPosition EraOfValue(int16_t fm, bool anyDay) const;
-    HRESULT StoreEra(int16_t fm, qrvEraConst* pVal) const;
-    HRESULT StoreEraYear(int16_t fm, short* pVal) const;
-    HRESULT StoreEraName(int16_t fm, qrvEraNameConst form, BSTR* pVal) const;
+    static HRESULT StoreEra(kalvor::EraPosition era, qrvEraConst* pVal);
+    static HRESULT StoreEraYear(kalvor::EraPosition era, short* pVal);
+    HRESULT StoreEraName(kalvor::EraPosition era, qrvEraNameConst form, BSTR* pVal) const;
     struct IsoWeekFacts {
         kalvor::IsoWeekDate date;
         int16_t weeksInYear;
@@ -226,19 +264,21 @@ private:
     const CDirectDispatch* directDispatch_ = nullptr;  // likewise
     ULONG refs_ = 1;
 
-    DateValue Value;
-    int16_t FirstMonth;
-    int16_t StartOfWeek;
-    int16_t WeekPattern;
-    int16_t Hour12Mode;
-    int16_t MidnightMode;
-    int16_t EraSystem = qrvClassicEras;
+    DateValue value_;
+    int16_t firstMonth_;
+    int16_t startOfWeek_;
+    int16_t weekPattern_;
+    int16_t hour12Mode_;
+    int16_t midnightMode_;
+    int16_t eraSystem_ = qrvClassicEras;
     // The platform's era list as read by the last put of qrvSystemEras; null when it had none to use.
     std::unique_ptr<const kalvor::EraList> systemEras_;
+    ValueFacts facts_{};
+    bool factsStale_ = true;  // the value or a setting that facts_ depend on changed since it was worked out
     // The ISO week facts of the value whose serial is isoWeekSerial_; NaN until the first is computed.
     double isoWeekSerial_ = std::numeric_limits<double>::quiet_NaN();
     IsoWeekFacts isoWeekFacts_ = {kalvor::NoIsoWeekDate, -1};
-    int16_t HolidayCalendar = qrvJapaneseHolidays;
-    int32_t Weekend = kalvor::DefaultWeekend;
-    kalvor::ExtraHolidayList ExtraHolidays;
+    int16_t holidayCalendar_ = qrvJapaneseHolidays;
+    int32_t weekend_ = kalvor::DefaultWeekend;
+    kalvor::ExtraHolidayList extraHolidays_;
 };

@@ -3,6 +3,8 @@
 #include "object/quorvel.h"
 #include "object/widened_result.h"
 
+#include <algorithm>
+
 using namespace kalvor;
 
 namespace {
@@ -54,7 +56,7 @@ HRESULT CQuorvel::CoerceDateArgument(const VARIANT& argument, DateValue& date) c
         return S_OK;
     }
     if (V_VT(&given) == VT_ERROR) {
-        date = Value;
+        date = value_;
         return S_OK;
     }
     VARIANT t;
@@ -65,28 +67,62 @@ HRESULT CQuorvel::CoerceDateArgument(const VARIANT& argument, DateValue& date) c
     return AcceptDate(given, V_DATE(&t), date);
 }
 
-HRESULT CQuorvel::OpenDateArguments(std::initializer_list<DateArgument> arguments, bool numbersValid,
-                                    DateRange range) const {
+CQuorvel::Opening CQuorvel::OpenDateArguments(std::initializer_list<DateArgument> arguments, bool numbersValid,
+                                              DateRange range) const {
     for (const DateArgument& each : arguments) {
         if (const HRESULT hr = CoerceDateArgument(each.argument, each.date); hr != S_OK) {
-            return hr;
+            return Opening::Refused(hr);
         }
         if (range == DateRange::ValidDaysOnly && !each.date.IsNull() && !IsValidSerial(each.date.Serial())) {
             if (V_VT(&ThroughReference(each.argument)) != VT_ERROR) {
-                return QRV_E_INVALIDVALUE;
+                return Opening::Refused(QRV_E_INVALIDVALUE);
             }
             each.date = DateValue();
         }
     }
     if (!numbersValid) {
-        return QRV_E_INVALIDVALUE;
+        return Opening::Refused(QRV_E_INVALIDVALUE);
     }
     for (const DateArgument& each : arguments) {
         if (each.date.IsNull()) {
-            return S_FALSE;
+            return Opening::NullDate();
         }
     }
-    return S_OK;
+    return Opening::Proceed();
+}
+
+void CQuorvel::RefreshFacts() {
+    ValueFacts facts{-1, -1, -1, -1, -1, VARIANT_FALSE, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, {}, {}, {}, {}};
+    if (!IsNull()) {
+        const DayNumber day = value_.Day();
+        const CivilDate civil = CivilFromDay(day);
+        const ClockTime clock = ClockFromSeconds(value_.Seconds());
+        facts.day = civil.day;
+        facts.century = static_cast<int16_t>(civil.year / 100 + (civil.year % 100 != 0 ? 1 : 0));
+        facts.weekday = static_cast<int16_t>(WeekdayOfDay(day));
+        facts.posInMonth = static_cast<int16_t>(std::min((civil.day - 1) / 10 + 1, 3));
+        facts.julianDate = day;
+        facts.isLeapYear = IsLeapYearOfDay(day) ? VARIANT_TRUE : VARIANT_FALSE;
+        facts.hour24 = clock.hour;
+        facts.minute = clock.minute;
+        facts.second = clock.second;
+        facts.year = PeriodOfDay(day, PeriodKind::Year, 1);
+        facts.month = PeriodOfDay(day, PeriodKind::Month, 1);
+        facts.half = PeriodOfDay(day, PeriodKind::Half, 1);
+        facts.quarter = PeriodOfDay(day, PeriodKind::Quarter, 1);
+        facts.fiscalYear = PeriodOfDay(day, PeriodKind::Year, firstMonth_);
+        facts.fiscalMonth = PeriodOfDay(day, PeriodKind::Month, firstMonth_);
+        facts.fiscalHalf = PeriodOfDay(day, PeriodKind::Half, firstMonth_);
+        facts.fiscalQuarter = PeriodOfDay(day, PeriodKind::Quarter, firstMonth_);
+    }
+    // The names never place a value outside 0100..9999.
+    const bool anyDay = eraSystem_ == qrvClassicEras;
+    facts.era = EraOfValue(1, anyDay);
+    facts.fiscalEra = EraOfValue(firstMonth_, anyDay);
+    facts.eraNamed = EraOfValue(1, false);
+    facts.fiscalEraNamed = EraOfValue(firstMonth_, false);
+    facts_ = facts;
+    factsStale_ = false;
 }
 
 void CQuorvel::DateVariantFromDay(VARIANT& v, DayNumber day) {
@@ -98,14 +134,14 @@ HRESULT CQuorvel::get_Value(VARIANT* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
-    *pVal = Value.Variant();
+    *pVal = value_.Variant();
     return S_OK;
 }
 
 HRESULT CQuorvel::put_Value(VARIANT newVal) {
     const VARIANT& given = ThroughReference(newVal);
     if (V_VT(&given) == VT_NULL) {
-        Value = DateValue();
+        SetValue(DateValue());
         return S_OK;
     }
     VARIANT t;
@@ -125,16 +161,21 @@ HRESULT CQuorvel::put_Value(VARIANT newVal) {
     if (V_VT(&t) != VT_DATE) {
         return QRV_E_INVALIDVALUE;
     }
-    return AcceptDate(given, V_DATE(&t), Value);
+    DateValue accepted;
+    if (const HRESULT hr = AcceptDate(given, V_DATE(&t), accepted); hr != S_OK) {
+        return hr;
+    }
+    SetValue(accepted);
+    return S_OK;
 }
 
 HRESULT CQuorvel::get_DateSerial(VARIANT* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
-    *pVal = Value.Variant();
-    if (!Value.IsNull()) {
-        DateVariantFromDay(*pVal, Value.Day());
+    *pVal = value_.Variant();
+    if (!value_.IsNull()) {
+        DateVariantFromDay(*pVal, value_.Day());
     }
     return S_OK;
 }
@@ -153,8 +194,8 @@ HRESULT CQuorvel::put_DateSerial(VARIANT newVal) {
     if (date.IsNull()) {
         return PutNullThroughValue();
     }
-    const ClockSeconds seconds = Value.Seconds();
-    Value = DateValue::FromDayAndSeconds(date.Day(), seconds == NullSeconds ? 0 : seconds);
+    const ClockSeconds seconds = value_.Seconds();
+    SetValue(DateValue::FromDayAndSeconds(date.Day(), seconds == NullSeconds ? 0 : seconds));
     return S_OK;
 }
 
@@ -162,9 +203,9 @@ HRESULT CQuorvel::get_TimeSerial(VARIANT* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
-    *pVal = Value.Variant();
-    if (!Value.IsNull()) {
-        V_DATE(pVal) = SerialFromSeconds(Value.Seconds());
+    *pVal = value_.Variant();
+    if (!value_.IsNull()) {
+        V_DATE(pVal) = SerialFromSeconds(value_.Seconds());
     }
     return S_OK;
 }
@@ -177,8 +218,8 @@ HRESULT CQuorvel::put_TimeSerial(VARIANT newVal) {
     if (time.IsNull()) {
         return PutNullThroughValue();
     }
-    const DayNumber day = Value.Day();
-    Value = DateValue::FromDayAndSeconds(day == NullDay ? DayFromSerial(0.0) : day, time.Seconds());
+    const DayNumber day = value_.Day();
+    SetValue(DateValue::FromDayAndSeconds(day == NullDay ? DayFromSerial(0.0) : day, time.Seconds()));
     return S_OK;
 }
 
@@ -186,7 +227,7 @@ HRESULT CQuorvel::get_ValueIsNull(VARIANT_BOOL* pVal) {
     if (!pVal) {
         return E_POINTER;
     }
-    *pVal = Value.IsNull() ? VARIANT_TRUE : VARIANT_FALSE;
+    *pVal = value_.IsNull() ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -206,13 +247,16 @@ HRESULT PutSetting(int16_t& field, Enum newVal, int32_t low, int32_t high) {
 
 }  // namespace
 
-HRESULT CQuorvel::get_FirstMonth(qrvMonthConst* pVal) { return StoreWidened(FirstMonth, pVal); }
-HRESULT CQuorvel::put_FirstMonth(qrvMonthConst newVal) { return PutSetting(FirstMonth, newVal, 1, 12); }
-HRESULT CQuorvel::get_StartOfWeek(qrvWeekdayConst* pVal) { return StoreWidened(StartOfWeek, pVal); }
-HRESULT CQuorvel::put_StartOfWeek(qrvWeekdayConst newVal) { return PutSetting(StartOfWeek, newVal, 1, 7); }
-HRESULT CQuorvel::get_WeekPattern(qrvWeekPatternConst* pVal) { return StoreWidened(WeekPattern, pVal); }
-HRESULT CQuorvel::put_WeekPattern(qrvWeekPatternConst newVal) { return PutSetting(WeekPattern, newVal, 0, 1); }
-HRESULT CQuorvel::get_Hour12Mode(qrvHour12ModeConst* pVal) { return StoreWidened(Hour12Mode, pVal); }
-HRESULT CQuorvel::put_Hour12Mode(qrvHour12ModeConst newVal) { return PutSetting(Hour12Mode, newVal, 0, 1); }
-HRESULT CQuorvel::get_MidnightMode(qrvMidnightModeConst* pVal) { return StoreWidened(MidnightMode, pVal); }
-HRESULT CQuorvel::put_MidnightMode(qrvMidnightModeConst newVal) { return PutSetting(MidnightMode, newVal, 0, 1); }
+HRESULT CQuorvel::get_FirstMonth(qrvMonthConst* pVal) { return StoreWidened(firstMonth_, pVal); }
+HRESULT CQuorvel::put_FirstMonth(qrvMonthConst newVal) {
+    factsStale_ = true;
+    return PutSetting(firstMonth_, newVal, 1, 12);
+}
+HRESULT CQuorvel::get_StartOfWeek(qrvWeekdayConst* pVal) { return StoreWidened(startOfWeek_, pVal); }
+HRESULT CQuorvel::put_StartOfWeek(qrvWeekdayConst newVal) { return PutSetting(startOfWeek_, newVal, 1, 7); }
+HRESULT CQuorvel::get_WeekPattern(qrvWeekPatternConst* pVal) { return StoreWidened(weekPattern_, pVal); }
+HRESULT CQuorvel::put_WeekPattern(qrvWeekPatternConst newVal) { return PutSetting(weekPattern_, newVal, 0, 1); }
+HRESULT CQuorvel::get_Hour12Mode(qrvHour12ModeConst* pVal) { return StoreWidened(hour12Mode_, pVal); }
+HRESULT CQuorvel::put_Hour12Mode(qrvHour12ModeConst newVal) { return PutSetting(hour12Mode_, newVal, 0, 1); }
+HRESULT CQuorvel::get_MidnightMode(qrvMidnightModeConst* pVal) { return StoreWidened(midnightMode_, pVal); }
+HRESULT CQuorvel::put_MidnightMode(qrvMidnightModeConst newVal) { return PutSetting(midnightMode_, newVal, 0, 1); }

@@ -17,8 +17,8 @@ HRESULT CQuorvel::StepToWeekday(const VARIANT& argument, qrvWeekdayConst weekday
     V_VT(pDate) = VT_NULL;
     const int32_t wanted = weekday;
     DateValue date;
-    if (const HRESULT opened = OpenDateArguments({{argument, date}}, wanted >= 1 && wanted <= 7); opened != S_OK) {
-        return Answered(opened);
+    if (const Opening opened = OpenDateArguments({{argument, date}}, wanted >= 1 && wanted <= 7); !opened.Proceeds()) {
+        return opened.Answer();
     }
     const DayNumber day = date.Day();
     const DayNumber found = forward ? WeekdayAfter(day, wanted) : WeekdayBefore(day, wanted);
@@ -43,8 +43,8 @@ HRESULT CQuorvel::SinceMidnight(VARIANT Time, qrvSinceMidnightConst Option, LONG
     *pVal = -1;
     const int32_t option = Option;
     DateValue time;
-    if (const HRESULT opened = OpenDateArguments({{Time, time}}, option >= 0 && option <= 1); opened != S_OK) {
-        return Answered(opened);
+    if (const Opening opened = OpenDateArguments({{Time, time}}, option >= 0 && option <= 1); !opened.Proceeds()) {
+        return opened.Answer();
     }
     // Whole minutes: a partial minute is dropped.
     const ClockSeconds seconds = time.Seconds();
@@ -94,9 +94,9 @@ HRESULT CQuorvel::EnumWeekdays(VARIANT StartDate, VARIANT EndDate, VARIANT* Arra
     }
     const int32_t weekday = Weekday;
     DateValue start, end;
-    if (const HRESULT opened = OpenDateArguments({{StartDate, start}, {EndDate, end}}, weekday >= 1 && weekday <= 7);
-        opened != S_OK) {
-        return Answered(opened);
+    if (const Opening opened = OpenDateArguments({{StartDate, start}, {EndDate, end}}, weekday >= 1 && weekday <= 7);
+        !opened.Proceeds()) {
+        return opened.Answer();
     }
     double lo = start.Serial();
     double hi = end.Serial();
@@ -146,10 +146,10 @@ HRESULT CQuorvel::Weekdays(VARIANT StartDate, VARIANT EndDate, qrvWeekdayConst W
     V_VT(pArray) = VT_NULL;
     const int32_t weekday = Weekday;
     DateValue start, end;
-    if (const HRESULT opened = OpenDateArguments({{StartDate, start}, {EndDate, end}}, weekday >= 1 && weekday <= 7,
+    if (const Opening opened = OpenDateArguments({{StartDate, start}, {EndDate, end}}, weekday >= 1 && weekday <= 7,
                                                  DateRange::ValidDaysOnly);
-        opened != S_OK) {
-        return Answered(opened);
+        !opened.Proceeds()) {
+        return opened.Answer();
     }
     // EnumWeekdays selects the dates; its typed array is then copied into the list scripts can read.
     Variant dates;

@@ -110,6 +110,20 @@ int main() {
         [&] { return noop->Invoke(noopId, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, result.Put(), nullptr, nullptr); },
         "ns", 1e9, 5);
 
+    // Plain getters through the vtable beside the no-op's cheapest vtable call.
+    UINT count0 = 0;
+    qrvQuarterConst quarter{};
+    short day = 0;
+    qrvEraConst era{};
+    const auto vtableYardstick = [&] { return noop->GetTypeInfoCount(&count0); };
+    Compare(
+        "FiscalQuarter through the vtable", Calls, [&] { return object->get_FiscalQuarter(&quarter); }, vtableYardstick,
+        "ns", 1e9, 3);
+    Compare(
+        "Day through the vtable", Calls, [&] { return object->get_Day(&day); }, vtableYardstick, "ns", 1e9, 3);
+    Compare(
+        "Era through the vtable", Calls, [&] { return object->get_Era(&era); }, vtableYardstick, "ns", 1e9, 3);
+
     // Every Friday of the valid range, and the same dates written into a new array.
     const double first = -657434, last = 2958465;  // 0100-01-01, 9999-12-31
     constexpr double FirstFriday = -657431;        // 0100-01-04

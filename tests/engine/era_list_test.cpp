@@ -1,6 +1,7 @@
 #include "engine/calendar.h"
 #include "engine/eras.h"
 #include "tests/engine/civil_day.h"
+#include "tests/engine/registry_bytes.h"
 
 #include <string>
 #include <vector>
@@ -13,15 +14,6 @@ namespace {
 using namespace std::literals;
 
 constexpr uint32_t ExpandableString = 2, Binary = 3, Word = 4, MultiString = 7;
-
-std::vector<unsigned char> Bytes(std::u16string_view text) {
-    std::vector<unsigned char> bytes;
-    for (const char16_t c : text) {
-        bytes.push_back(static_cast<unsigned char>(c & 0xFF));
-        bytes.push_back(static_cast<unsigned char>(c >> 8));
-    }
-    return bytes;
-}
 
 bool Add(EraList& list, std::u16string_view name, std::u16string_view data, uint32_t type = EraListStringType) {
     return list.Add(name, type, Bytes(data));
