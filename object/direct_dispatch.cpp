@@ -32,7 +32,7 @@ struct Result {
 };
 
 // What a C++ parameter type can hold; checked against the type of the description's parameter.
-enum class Shape : uint8_t { Variant, Int16, Int32, VariantRef, StringRef, Int16Ref, Int32Ref, Other };
+enum class Shape : uint8_t { Variant, Int16, Int32, String, VariantRef, StringRef, Int16Ref, Int32Ref, Other };
 
 template <class T>
 constexpr Shape IntegerShape(Shape int16, Shape int32) {
@@ -49,6 +49,8 @@ constexpr Shape ShapeOf() {
         return Shape::Variant;
     } else if constexpr (std::is_same_v<T, VARIANT*>) {
         return Shape::VariantRef;
+    } else if constexpr (std::is_same_v<T, BSTR>) {
+        return Shape::String;
     } else if constexpr (std::is_same_v<T, BSTR*>) {
         return Shape::StringRef;
     } else if constexpr (std::is_pointer_v<T>) {
@@ -65,6 +67,7 @@ Shape ShapeFor(VARTYPE type) {
         case VT_I2:
         case VT_BOOL: return Shape::Int16;
         case VT_I4: return Shape::Int32;
+        case VT_BSTR: return Shape::String;
         case VT_BYREF | VT_VARIANT: return Shape::VariantRef;
         case VT_BYREF | VT_BSTR: return Shape::StringRef;
         case VT_BYREF | VT_I2:
@@ -206,6 +209,12 @@ bool TakeArgument(const VARIANT& given, VARTYPE type, Argument& argument) {
         source = V_VARIANTREF(source);
         if (!source) return false;
     }
+    // A string parameter reads the caller's string, which the description would hand over as a copy.
+    if (type == VT_BSTR) {
+        if (V_VT(source) != VT_BSTR) return false;
+        argument.pointer = V_BSTR(source);
+        return true;
+    }
     int32_t value = 0;
     switch (V_VT(source)) {
         case VT_EMPTY: break;
@@ -340,8 +349,8 @@ bool CDirectDispatch::Describe(ITypeInfo* info, const FUNCDESC& function, Member
         if (type == (VT_BYREF | VT_VARIANT)) {
             // An [out] VARIANT that the caller's variable receives.
             if (flags != PARAMFLAG_FOUT) return false;
-        } else if ((type & VT_BYREF) || type == VT_BSTR ||
-                   (flags & ~(PARAMFLAG_FIN | PARAMFLAG_FOPT | PARAMFLAG_FHASDEFAULT)) || !(flags & PARAMFLAG_FIN)) {
+        } else if ((type & VT_BYREF) || (flags & ~(PARAMFLAG_FIN | PARAMFLAG_FOPT | PARAMFLAG_FHASDEFAULT)) ||
+                   !(flags & PARAMFLAG_FIN)) {
             return false;
         } else if (parameter.hasDefault) {
             // A default without the optional mark is required after all; a VARIANT default is left to the

@@ -88,7 +88,7 @@ HRESULT CQuorvel::Invoke(DISPID dispIdMember, REFIID, LCID lcid, WORD wFlags, DI
     VARIANT* variable = ArrayVariable(dispIdMember, pDispParams);
     VARIANT held;
     if (variable) std::memcpy(&held, variable, sizeof held);
-    IQuorvel2* self = this;
+    IQuorvel3* self = this;
     std::optional<HRESULT> result;
     if (directDispatch_) {
         result = directDispatch_->Invoke(self, dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo);

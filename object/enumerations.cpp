@@ -1,6 +1,7 @@
 // The engine's selectors and numbering are the values of the interface's enumerations, which the members
 // pass through unchanged: checked here, where both are visible.
 #include "engine/calendar.h"
+#include "engine/date_text.h"
 #include "engine/holidays.h"
 #include "iquorvel.h"
 
@@ -26,3 +27,7 @@ static_assert(qrv1stWeek == 1 << 0 && qrv2ndWeek == 1 << 1 && qrv3rdWeek == 1 <<
 // Holiday names come in the languages of qrvHolidayNameConst, by the same numbers.
 static_assert(static_cast<int32_t>(HolidayLanguage::Japanese) == qrvHolidayJapanese &&
               static_cast<int32_t>(HolidayLanguage::English) == qrvHolidayEnglish);
+
+// ParseDate hands its Mode to the engine as it is.
+static_assert(static_cast<int32_t>(ParseMode::Lenient) == qrvParseLenient &&
+              static_cast<int32_t>(ParseMode::Strict) == qrvParseStrict);

@@ -22,8 +22,9 @@ HRESULT CQuorvel::InternalQueryInterface(REFIID riid, void** ppv) {
     }
     *ppv = nullptr;
     IUnknown* found = nullptr;
-    if (IsEqualIID(riid, IID_IQuorvel2) || IsEqualIID(riid, IID_IQuorvel) || IsEqualIID(riid, IID_IDispatch)) {
-        found = static_cast<IQuorvel2*>(this);
+    if (IsEqualIID(riid, IID_IQuorvel3) || IsEqualIID(riid, IID_IQuorvel2) || IsEqualIID(riid, IID_IQuorvel) ||
+        IsEqualIID(riid, IID_IDispatch)) {
+        found = static_cast<IQuorvel3*>(this);
     } else if (IsEqualIID(riid, IID_ISupportErrorInfo)) {
         found = static_cast<ISupportErrorInfo*>(this);
     } else {
@@ -42,7 +43,7 @@ HRESULT CQuorvel::QueryInterface(REFIID riid, void** ppv) {
         return E_POINTER;
     }
     if (IsEqualIID(riid, IID_IUnknown)) {
-        *ppv = static_cast<IQuorvel2*>(this);
+        *ppv = static_cast<IQuorvel3*>(this);
         AddRef();
         return S_OK;
     }
@@ -70,5 +71,7 @@ ULONG CQuorvel::Release() {
 }
 
 HRESULT CQuorvel::InterfaceSupportsErrorInfo(REFIID riid) {
-    return IsEqualIID(riid, IID_IQuorvel2) || IsEqualIID(riid, IID_IQuorvel) ? S_OK : S_FALSE;
+    return IsEqualIID(riid, IID_IQuorvel3) || IsEqualIID(riid, IID_IQuorvel2) || IsEqualIID(riid, IID_IQuorvel)
+               ? S_OK
+               : S_FALSE;
 }

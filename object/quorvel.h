@@ -1,6 +1,6 @@
-// CQuorvel: the date object behind IQuorvel2 and its base IQuorvel. It holds one date-and-time value and
-// its settings; every member computes with the calendar engine on the day number and clock seconds of the
-// value.
+// CQuorvel: the date object behind IQuorvel3 and its bases IQuorvel2 and IQuorvel. It holds one
+// date-and-time value and its settings; every member computes with the calendar engine on the day number
+// and clock seconds of the value.
 #pragma once
 
 #include "com/owners.h"
@@ -23,7 +23,7 @@
 inline constexpr HRESULT QRV_E_INVALIDVALUE = static_cast<HRESULT>(0x800A017C);
 inline constexpr HRESULT QRV_E_INVALIDINDEX = static_cast<HRESULT>(0x800A017D);
 
-class CQuorvel : public IQuorvel2, public ISupportErrorInfo {
+class CQuorvel : public IQuorvel3, public ISupportErrorInfo {
 public:
     // With a non-null outer the object is the inner part of an aggregate: its IUnknown members
     // delegate to the outer object, which is held without a reference. The value starts at one reading
@@ -167,6 +167,10 @@ public:
     // About dialog (about_box.cpp)
     HRESULT STDMETHODCALLTYPE AboutBox() override;
 
+    // Dates as text (date_text.cpp)
+    HRESULT STDMETHODCALLTYPE FormatDate(VARIANT Date, BSTR Pattern, BSTR* pVal) override;
+    HRESULT STDMETHODCALLTYPE ParseDate(VARIANT Text, qrvParseModeConst Mode, VARIANT* pDate) override;
+
 private:
     // Accepts a date argument without writing to it: VT_NULL gives NULL, VT_ERROR (omitted) the object's
     // value, anything else converts to a date or fails with QRV_E_INVALIDVALUE. A converted date outside
@@ -236,6 +240,10 @@ private:
                           bool last) const;
     HRESULT StepToWeekday(const VARIANT& argument, qrvWeekdayConst weekday, VARIANT* pDate, bool forward) const;
     kalvor::EraTable ErasInForce() const;
+    // The text members' eras: the platform's list under qrvSystemEras when it was usable, else the current
+    // eras, also under qrvClassicEras.
+    bool PlatformErasInForce() const { return eraSystem_ == qrvSystemEras && systemEras_; }
+    kalvor::EraTable ErasForText() const;
     kalvor::BusinessCalendar CalendarInForce() const;
     // IsHoliday and IsBusinessDay: a date argument judged by test under the calendar in force.
     HRESULT TestDay(VARIANT Date, bool (*test)(const kalvor::BusinessCalendar&, kalvor::DayNumber),

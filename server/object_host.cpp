@@ -11,7 +11,7 @@
 
 namespace {
 
-CTypeInfoCache typeInfoCache(IID_IQuorvel2, LIBID_Quorvel6Lib, KALVOR_TYPELIB_MAJOR, KALVOR_TYPELIB_MINOR);
+CTypeInfoCache typeInfoCache(IID_IQuorvel3, LIBID_Quorvel6Lib, KALVOR_TYPELIB_MAJOR, KALVOR_TYPELIB_MINOR);
 CObjectHost host;
 
 }  // namespace

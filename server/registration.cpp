@@ -101,8 +101,8 @@ struct LibraryVersion {
     WORD minor;
 };
 constexpr LibraryVersion CurrentLibrary{KALVOR_TYPELIB_MAJOR, KALVOR_TYPELIB_MINOR};
-constexpr LibraryVersion EarlierLibrary{1, 0};  // what 6.0 registered
-constexpr LibraryVersion LibraryVersions[] = {CurrentLibrary, EarlierLibrary};
+constexpr LibraryVersion EarlierLibraries[] = {{1, 0}, {1, 1}};  // what 6.0 and 6.1 registered
+constexpr LibraryVersion LibraryVersions[] = {CurrentLibrary, EarlierLibraries[0], EarlierLibraries[1]};
 
 // A platform's entry of a version of the library; the registry writes the version in hexadecimal.
 std::wstring LibraryEntryKey(LibraryVersion version, const wchar_t* platform) {
@@ -187,13 +187,15 @@ HRESULT RemoveTypeLibrary(HMODULE module, LibraryVersion version) {
 }
 
 HRESULT TypeLibrary(HMODULE module) {
-    // 6.0's library goes first: removing it after this one is registered would remove the interface
-    // keys that both versions share.
-    HRESULT hr = RemoveTypeLibrary(module, EarlierLibrary);
-    if (FAILED(hr)) return hr;
+    // The earlier versions go first: removing one after this one is registered would remove the interface
+    // keys that they share with it.
+    for (const LibraryVersion version : EarlierLibraries) {
+        const HRESULT hr = RemoveTypeLibrary(module, version);
+        if (FAILED(hr)) return hr;
+    }
     std::wstring path;
     ComRef<ITypeLib> library;
-    hr = LoadModuleTypeLibrary(module, path, library.Put());
+    const HRESULT hr = LoadModuleTypeLibrary(module, path, library.Put());
     if (FAILED(hr)) return hr;
     std::wstring helpDirectory = path.substr(0, FileNameStart(path));
     return RegisterTypeLib(library.Get(), path.data(), helpDirectory.data());

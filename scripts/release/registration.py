@@ -17,7 +17,7 @@ def _identifiers():
     text = (ROOT / "cmake" / "identifiers.cmake").read_text()
     found = dict(re.findall(r"set\((KALVOR_\w+) ([0-9A-F-]{36})\)", text))
     progids = re.findall(r"^\tForceRemove '([^']+)'", (ROOT / "server" / "kalvor60.rgs.in").read_text(), re.M)
-    iids = [found[name] for name in ("KALVOR_IID_IQUORVEL", "KALVOR_IID_IQUORVEL2")]
+    iids = [iid for name, iid in found.items() if name.startswith("KALVOR_IID_")]  # in the order written
     return found["KALVOR_CLSID_QUORVEL"], iids, found["KALVOR_LIBID_QUORVEL6LIB"], progids
 
 

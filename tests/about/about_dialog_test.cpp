@@ -287,8 +287,8 @@ TEST(AboutDialog, ShowsTheTemplateWithItsTextsFilledIn) {
     };
     static const Control controls[] = {
         {7019, "Static", "Times New Roman", 0x40020000, {4, 4, 256, 24}},
-        {7013, "Static", "Fennic Pro 6.1", 0x50020000, {49, 34, 166, 8}},
-        {7014, "Static", "Build 6.1.0.0", 0x50020000, {49, 42, 166, 8}},
+        {7013, "Static", "Fennic Pro 6.2", 0x50020000, {49, 34, 166, 8}},
+        {7014, "Static", "Build 6.2.0.0", 0x50020000, {49, 42, 166, 8}},
         {-1,
          "Static",
          "For more information about our other fine products, we invite you to visit our website:",
@@ -297,7 +297,7 @@ TEST(AboutDialog, ShowsTheTemplateWithItsTextsFilledIn) {
         {7015, "Static", Url, 0x50020000, {65, 78, 108, 8}},
         {7016,
          "Static",
-         "Be sure to visit the website for periodic maintenance updates to Fennic Pro 6.1",
+         "Be sure to visit the website for periodic maintenance updates to Fennic Pro 6.2",
          0x50020000,
          {49, 92, 166, 16}},
         {7017, "Static", "", 0x40020000, {4, 116, 256, 1}},

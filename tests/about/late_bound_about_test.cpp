@@ -21,7 +21,7 @@ namespace {
 constexpr DWORD TimeoutMs = 15000;
 constexpr DISPID AboutBoxId = 34;
 constexpr wchar_t ProgId[] = L"Mirabo.Kalvor6";
-constexpr char Product[] = "Fennic Pro 6.1";
+constexpr char Product[] = "Fennic Pro 6.2";
 
 // A window's text read through a message, which works across processes and gives up on a hung window.
 std::string TextOf(HWND window) {

@@ -2,14 +2,10 @@
 // registry of this build tree's Wine prefix when EraSystem is put to qrvSystemEras.
 #include "com/owners.h"
 #include "tests/object/object_fixture.h"
-#include "tests/server/child_process.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
-
-constexpr wchar_t ErasKey[] = L"SYSTEM\\CurrentControlSet\\Control\\Nls\\Calendars\\Japanese\\Eras";
 
 struct EraFacts {
     LONG era;
@@ -166,29 +162,9 @@ TEST_F(EraTest, NullAndOutOfRangeValues) {
 // The platform's list, written into the prefix's registry as a tester would.
 class SystemErasTest : public EraTest {
 protected:
-    void SetUp() override {
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, ErasKey);
-        EraTest::SetUp();
-    }
-    void TearDown() override {
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, ErasKey);
-        EraTest::TearDown();
-    }
+    static void Import(const std::wstring& lines) { PlatformEraList::Import(lines); }
 
-    // Imports a .reg file in UTF-16, as Windows' guidance for testing a new era has it.
-    void Import(const std::wstring& lines) {
-        wchar_t folder[MAX_PATH];
-        ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);
-        const std::wstring file = std::wstring(folder) + L"kalvor-eras.reg";
-        const std::wstring text = L"\uFEFFWindows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\" +
-                                  std::wstring(ErasKey) + L"]\r\n" + lines;
-        FILE* out = _wfopen(file.c_str(), L"wb");
-        ASSERT_NE(out, nullptr);
-        std::fwrite(text.data(), sizeof(wchar_t), text.size(), out);
-        std::fclose(out);
-        EXPECT_EQ(RunProcess(L"regedit.exe /s \"" + file + L"\""), 0);
-        DeleteFileW(file.c_str());
-    }
+    PlatformEraList list_;
 };
 
 TEST_F(SystemErasTest, WithoutAListTheCurrentErasServe) {
@@ -225,7 +201,7 @@ TEST_F(SystemErasTest, ATestEraIsReadWhenTheSettingIsPut) {
     EXPECT_EQ(Facts(), (EraFacts{0, 1, 0, 1, L"Meiji", L"Meiji"}));
 
     // The object keeps its copy until the setting is put again.
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, ErasKey);
+    PlatformEraList::Remove();
     SetValue(Serial(2026, 12, 25));
     EXPECT_EQ(Facts().name, L"Test");
     ASSERT_EQ(q2->put_EraSystem(qrvSystemEras), S_OK);

@@ -1,6 +1,7 @@
 // ExtraHolidays put with the shapes and types clients pass: each is taken as a list or refused with 380 and
 // the old list kept, and no reference or memory is left behind.
 #include "tests/object/object_fixture.h"
+#include "tests/support/counted_dispatch.h"
 #include "tests/support/private_bytes.h"
 
 #include <cmath>
@@ -13,40 +14,16 @@ namespace {
 
 // A script's array as JScript hands one over: an object with a length and the members "0", "1", ...
 // Counts its references so that a test can see none is kept.
-class ScriptArray final : public IDispatch {
+class ScriptArray final : public CountedDispatch {
 public:
     explicit ScriptArray(std::vector<VARIANT> items) : items_(std::move(items)), length_(items_.size()) {}
     ~ScriptArray() {
         for (VARIANT& item : items_)
             VariantClear(&item);
     }
-    ScriptArray(const ScriptArray&) = delete;
-    ScriptArray& operator=(const ScriptArray&) = delete;
 
     // What the object claims: a length of its own, none at all (-1), and members it lacks.
     void ClaimLength(long length) { length_ = length; }
-    ULONG Refs() const { return refs_; }
-    VARIANT Arg() {
-        VARIANT v;
-        V_VT(&v) = VT_DISPATCH;
-        V_DISPATCH(&v) = this;
-        return v;
-    }
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ? this : nullptr;
-        if (!*ppv) return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs_; }
-    STDMETHODIMP_(ULONG) Release() override { return --refs_; }
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-        *count = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     // "length" is DISPID 1000; member n is DISPID n.
     STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
         if (count != 1) return DISP_E_UNKNOWNNAME;
@@ -76,7 +53,6 @@ public:
 private:
     std::vector<VARIANT> items_;
     long length_;
-    ULONG refs_ = 1;
 };
 
 // A one-dimensional array of `type` with the given lower bound; `fill` writes its cells.

@@ -16,12 +16,15 @@ TEST_F(ObjectTest, QueryInterfaceAnswersItsTableAndAddsOneReference) {
     ASSERT_EQ(q->QueryInterface(IID_ISupportErrorInfo, reinterpret_cast<void**>(&errorInfo)), S_OK);
     EXPECT_EQ(errorInfo->InterfaceSupportsErrorInfo(IID_IQuorvel), S_OK);
     EXPECT_EQ(errorInfo->InterfaceSupportsErrorInfo(IID_IQuorvel2), S_OK);
+    EXPECT_EQ(errorInfo->InterfaceSupportsErrorInfo(IID_IQuorvel3), S_OK);
     EXPECT_EQ(errorInfo->InterfaceSupportsErrorInfo(IID_IDispatch), S_FALSE);
-    // IQuorvel2 extends IQuorvel: one vtable answers both.
-    IQuorvel2* second = nullptr;
-    ASSERT_EQ(q->QueryInterface(IID_IQuorvel2, reinterpret_cast<void**>(&second)), S_OK);
-    EXPECT_EQ(static_cast<void*>(second), static_cast<void*>(q));
-    EXPECT_EQ(second->Release(), 4u);
+    // IQuorvel3 extends IQuorvel2, which extends IQuorvel: one vtable answers all three.
+    for (const IID* iid : {&IID_IQuorvel2, &IID_IQuorvel3}) {
+        IUnknown* derived = nullptr;
+        ASSERT_EQ(q->QueryInterface(*iid, reinterpret_cast<void**>(&derived)), S_OK);
+        EXPECT_EQ(static_cast<void*>(derived), static_cast<void*>(q));
+        EXPECT_EQ(derived->Release(), 4u);
+    }
     // Three references handed out, one held by the fixture.
     EXPECT_EQ(errorInfo->Release(), 3u);
     EXPECT_EQ(dispatch->Release(), 2u);

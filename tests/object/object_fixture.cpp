@@ -1,5 +1,7 @@
 #include "tests/object/object_fixture.h"
 
+#include "tests/server/child_process.h"
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -69,4 +71,26 @@ double ObjectTest::ValueSerial() {
     EXPECT_EQ(q->get_Value(&v), S_OK);
     EXPECT_EQ(V_VT(&v), VT_DATE);
     return V_DATE(&v);
+}
+
+namespace {
+
+constexpr wchar_t ErasKey[] = L"SYSTEM\\CurrentControlSet\\Control\\Nls\\Calendars\\Japanese\\Eras";
+
+}  // namespace
+
+void PlatformEraList::Remove() { RegDeleteTreeW(HKEY_LOCAL_MACHINE, ErasKey); }
+
+void PlatformEraList::Import(const std::wstring& lines) {
+    wchar_t folder[MAX_PATH];
+    ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);
+    const std::wstring file = std::wstring(folder) + L"kalvor-eras.reg";
+    const std::wstring text = L"\uFEFFWindows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\" +
+                              std::wstring(ErasKey) + L"]\r\n" + lines;
+    FILE* out = _wfopen(file.c_str(), L"wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(text.data(), sizeof(wchar_t), text.size(), out);
+    std::fclose(out);
+    EXPECT_EQ(RunProcess(L"regedit.exe /s \"" + file + L"\""), 0);
+    DeleteFileW(file.c_str());
 }

@@ -1,5 +1,5 @@
-// What the object tests share: a fresh object held through IQuorvel (and IQuorvel2), and date arguments
-// built with std::chrono (not with the engine under test).
+// What the object tests share: a fresh object held through IQuorvel (and IQuorvel2 or IQuorvel3), date
+// arguments built with std::chrono (not with the engine under test), and the platform's era list.
 #pragma once
 
 #include "object/quorvel.h"
@@ -48,4 +48,34 @@ protected:
     }
 
     ComRef<IQuorvel2> q2;
+};
+
+// The same object also held through IQuorvel3.
+class Object3Test : public ObjectTest {
+protected:
+    void SetUp() override {
+        ObjectTest::SetUp();
+        ASSERT_EQ(q->QueryInterface(IID_IQuorvel3, q3.PutVoid()), S_OK);
+    }
+    void TearDown() override {
+        q3.Reset();
+        ObjectTest::TearDown();
+    }
+
+    ComRef<IQuorvel3> q3;
+};
+
+// The platform's era list in this build tree's Wine prefix, written as a tester would: none while it lives
+// unless imported, and none after it.
+class PlatformEraList {
+public:
+    PlatformEraList() { Remove(); }
+    ~PlatformEraList() { Remove(); }
+    PlatformEraList(const PlatformEraList&) = delete;
+    PlatformEraList& operator=(const PlatformEraList&) = delete;
+
+    static void Remove();
+    // Imports a .reg file in UTF-16, as Windows' guidance for testing a new era has it: `lines` are the
+    // values, each "\"YYYY MM DD\"=..." with CR LF, and end with an empty line.
+    static void Import(const std::wstring& lines);
 };

@@ -16,7 +16,7 @@ HRESULT TestHost::FetchTypeInfo(LCID, ITypeInfo** ppTInfo) {
         if (FAILED(hr)) {
             return hr;
         }
-        hr = library->GetTypeInfoOfGuid(IID_IQuorvel2, info_.Put());
+        hr = library->GetTypeInfoOfGuid(IID_IQuorvel3, info_.Put());
         if (FAILED(hr)) {
             return hr;
         }

@@ -1,5 +1,6 @@
 // Weekday steps, the time since midnight, and EnumWeekdays.
 #include "com/owners.h"
+#include "tests/object/allocation_refusals.h"
 #include "tests/object/object_fixture.h"
 
 #include <chrono>
@@ -223,55 +224,9 @@ TEST_F(ObjectTest, EnumWeekdaysNeverWalksBeyondTheValidRange) {
     EXPECT_EQ(below.count, 0);
 }
 
-// While armed, refuses every request to the task allocator of at least `Refused` bytes, as a process out
-// of memory would: the platform's allocator spy may fail a request, and SAFEARRAYs are allocated through
-// that allocator. Static, since the platform may hold a spy until blocks it saw are freed.
-class LargeAllocationsFail final : public IMallocSpy {
-public:
-    static constexpr SIZE_T Refused = 1 << 20;
-
-    HRESULT Arm() {
-        refusals_ = 0;
-        return CoRegisterMallocSpy(this);
-    }
-    void Disarm() { CoRevokeMallocSpy(); }
-    int Refusals() const { return refusals_; }
-
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IMallocSpy) ? this : nullptr;
-        return *ppv ? S_OK : E_NOINTERFACE;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
-    STDMETHODIMP_(ULONG) Release() override { return 1; }
-    // A zero answer to a non-empty request makes the allocator fail it.
-    STDMETHODIMP_(SIZE_T) PreAlloc(SIZE_T request) override {
-        if (request < Refused) return request;
-        ++refusals_;
-        return 0;
-    }
-    STDMETHODIMP_(void*) PostAlloc(void* actual) override { return actual; }
-    STDMETHODIMP_(void*) PreFree(void* request, BOOL) override { return request; }
-    STDMETHODIMP_(void) PostFree(BOOL) override {}
-    STDMETHODIMP_(SIZE_T) PreRealloc(void* request, SIZE_T size, void** newRequest, BOOL) override {
-        *newRequest = request;
-        return size;
-    }
-    STDMETHODIMP_(void*) PostRealloc(void* actual, BOOL) override { return actual; }
-    STDMETHODIMP_(void*) PreGetSize(void* request, BOOL) override { return request; }
-    STDMETHODIMP_(SIZE_T) PostGetSize(SIZE_T actual, BOOL) override { return actual; }
-    STDMETHODIMP_(void*) PreDidAlloc(void* request, BOOL) override { return request; }
-    STDMETHODIMP_(int) PostDidAlloc(void*, BOOL, int actual) override { return actual; }
-    STDMETHODIMP_(void) PreHeapMinimize() override {}
-    STDMETHODIMP_(void) PostHeapMinimize() override {}
-
-private:
-    int refusals_ = 0;
-};
-
 // The array of every Friday needs 4 MB, which the allocator refuses.
 TEST_F(ObjectTest, EnumWeekdaysReportsOutOfMemory) {
-    static LargeAllocationsFail allocator;
+    static LargeAllocationsFail allocator(1 << 20);
     LONG count = 5;
     VARIANT array;
     VariantInit(&array);

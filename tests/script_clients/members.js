@@ -86,7 +86,7 @@ function newObjectDefaults() {
   checks++;
   if (!isDate(fresh.Value)) fail("new Value type", fresh.Value, "a date");
   var defaults = [["FirstMonth", 4], ["StartOfWeek", 1], ["WeekPattern", 0], ["Hour12Mode", 1],
-                  ["MidnightMode", 0], ["Version", "6.1.0.0"]];
+                  ["MidnightMode", 0], ["Version", "6.2.0.0"]];
   for (var i = 0; i < defaults.length; i++)
     check("new " + defaults[i][0], fresh[defaults[i][0]], defaults[i][1]);
 }
@@ -159,7 +159,7 @@ var nullResults = [["Day", -1], ["Century", -1], ["Weekday", -1], ["IsLeapYear",
   ["JulianDate", -1], ["PosInMonth", -1], ["AMPM", -1], ["Hour", -1], ["Hour24", -1], ["Minute", -1],
   ["Second", -1], ["Year", -1], ["Month", -1], ["Half", -1], ["Quarter", -1], ["Era", -1],
   ["EraYear", -1], ["FiscalYear", -1], ["FiscalMonth", -1], ["FiscalHalf", -1], ["FiscalQuarter", -1],
-  ["FiscalEra", -1], ["FiscalEraYear", -1], ["Version", "6.1.0.0"], ["ValueIsNull", true]];
+  ["FiscalEra", -1], ["FiscalEraYear", -1], ["Version", "6.2.0.0"], ["ValueIsNull", true]];
 
 function properties() {
   for (var i = 0; i < propertyRows.length; i++) {

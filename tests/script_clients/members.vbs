@@ -105,8 +105,8 @@ Sub NewObjectDefaults()
   CheckTyped "new WeekPattern", fresh.WeekPattern, qrvRow, vbLong
   CheckTyped "new Hour12Mode", fresh.Hour12Mode, 1, vbLong
   CheckTyped "new MidnightMode", fresh.MidnightMode, 0, vbLong
-  CheckTyped "Version", fresh.Version, "6.1.0.0", vbString
-  CheckTyped "Version by the versioned ProgID", o6.Version, "6.1.0.0", vbString
+  CheckTyped "Version", fresh.Version, "6.2.0.0", vbString
+  CheckTyped "Version by the versioned ProgID", o6.Version, "6.2.0.0", vbString
 End Sub
 
 ' Value is the default member. Wine's VBScript replaces the variable on "o = x" instead of putting
@@ -339,7 +339,7 @@ Sub NullComponents()
   Check "Minute Null", o.Minute, -1
   Check "Second Null", o.Second, -1
   CheckTyped "IsLeapYear Null", o.IsLeapYear, False, vbBoolean
-  Check "Version Null", o.Version, "6.1.0.0"
+  Check "Version Null", o.Version, "6.2.0.0"
   CheckTyped "Year Null", o.Year, -1, vbInteger
   CheckTyped "Month Null", o.Month, -1, vbLong
   Check "Half Null", o.Half, -1

@@ -166,7 +166,8 @@ TEST_F(ClassObjectTest, PlainObjectIdentities) {
     ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, dispatch.PutVoid()), S_OK);
     IUnknown* identity = dispatch.Get();
 
-    static const IID* const SamePointer[] = {&IID_IUnknown, &IID_IQuorvel, &IID_IDispatch};
+    static const IID* const SamePointer[] = {&IID_IUnknown, &IID_IQuorvel, &IID_IQuorvel2, &IID_IQuorvel3,
+                                             &IID_IDispatch};
     for (const IID* iid : SamePointer) {
         ComRef<IUnknown> other;
         ASSERT_EQ(dispatch->QueryInterface(*iid, other.PutVoid()), S_OK);
@@ -178,7 +179,9 @@ TEST_F(ClassObjectTest, PlainObjectIdentities) {
     ComRef<IUnknown> back;
     ASSERT_EQ(errorInfo->QueryInterface(IID_IUnknown, back.PutVoid()), S_OK);
     EXPECT_EQ(back.Get(), identity);
-    EXPECT_EQ(errorInfo->InterfaceSupportsErrorInfo(IID_IQuorvel), S_OK);
+    for (const IID* iid : {&IID_IQuorvel, &IID_IQuorvel2, &IID_IQuorvel3}) {
+        EXPECT_EQ(errorInfo->InterfaceSupportsErrorInfo(*iid), S_OK);
+    }
     EXPECT_EQ(errorInfo->InterfaceSupportsErrorInfo(IID_IDispatch), S_FALSE);
 
     void* none = reinterpret_cast<void*>(1);
@@ -240,7 +243,7 @@ TEST_F(ClassObjectTest, AggregateForwardsToTheOuterObject) {
     ASSERT_EQ(own->QueryInterface(IID_IQuorvel, calls.PutVoid()), S_OK);
     Bstr version;
     EXPECT_EQ(calls->get_Version(version.Put()), S_OK);
-    EXPECT_EQ(Narrow(version.Get()), "6.1.0.0");
+    EXPECT_EQ(Narrow(version.Get()), "6.2.0.0");
     calls.Reset();
 
     EXPECT_EQ(Dll().canUnloadNow(), S_FALSE);

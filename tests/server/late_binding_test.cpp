@@ -3,6 +3,7 @@
 #include "com/owners.h"
 #include "iquorvel.h"
 #include "tests/server/dll_under_test.h"
+#include "tests/support/counted_dispatch.h"
 #include "tests/support/member_name_forms.h"
 #include "tests/support/private_bytes.h"
 #include "tests/support/variant_args.h"
@@ -194,30 +195,13 @@ struct Counted : IUnknown {
 };
 
 // A client's own date object: its default property gives 2020-12-31. It counts the references it is given.
-struct DateObject : IDispatch {
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        *ppv = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ? this : nullptr;
-        if (!*ppv) return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
-    STDMETHODIMP_(ULONG) Release() override { return --refs; }
-    STDMETHODIMP GetTypeInfoCount(UINT* count) override {
-        *count = 0;
-        return S_OK;
-    }
-    STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-        *info = nullptr;
-        return E_NOTIMPL;
-    }
+struct DateObject : CountedDispatch {
     STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
     STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*, UINT*) override {
         if (id != DISPID_VALUE || !result) return DISP_E_MEMBERNOTFOUND;
         *result = DateArg(44196.0);
         return S_OK;
     }
-    ULONG refs = 1;
 };
 
 // A script site that offers the object as the global item "o", and a client's date object as
@@ -342,7 +326,7 @@ protected:
         ComRef<ITypeLib> library;
         const HRESULT hr =
             LoadRegTypeLib(LIBID_Quorvel6Lib, KALVOR_TYPELIB_MAJOR, KALVOR_TYPELIB_MINOR, 0, library.Put());
-        return FAILED(hr) ? hr : library->GetTypeInfoOfGuid(IID_IQuorvel, info.Put());
+        return FAILED(hr) ? hr : library->GetTypeInfoOfGuid(IID_IQuorvel3, info.Put());
     }
 
     ComRef<IClassFactory> factory_;
@@ -398,18 +382,18 @@ TEST_F(LateBindingTest, DispatchMembers) {
     EXPECT_EQ(first.Get(), fifth.Get());
     TYPEATTR* attr = nullptr;
     ASSERT_EQ(first->GetTypeAttr(&attr), S_OK);
-    EXPECT_TRUE(IsEqualGUID(IID_IQuorvel2, attr->guid));
+    EXPECT_TRUE(IsEqualGUID(IID_IQuorvel3, attr->guid));
     first->ReleaseTypeAttr(attr);
 
     static const struct {
         const wchar_t* name;
         DISPID dispid;
-    } NameRows[] = {{L"Value", 0},           {L"AboutBox", 34},         {L"Compare", 39},
-                    {L"WeekInfo", 48},       {L"fiscalquarter", 12},    {L"EraSystem", 100},
-                    {L"ERANAME", 101},       {L"FiscalEraName", 102},   {L"IsoWeek", 110},
-                    {L"isoyear", 111},       {L"IsoWeekday", 112},      {L"IsoWeeksInYear", 113},
-                    {L"IsoWeekDate", 114},   {L"DateFromIsoWeek", 115}, {L"HolidayCalendar", 120},
-                    {L"extraholidays", 122}, {L"Weekday", 31},          {L"Weekdays", 129}};
+    } NameRows[] = {
+        {L"Value", 0},          {L"AboutBox", 34},         {L"Compare", 39},          {L"WeekInfo", 48},
+        {L"fiscalquarter", 12}, {L"EraSystem", 100},       {L"ERANAME", 101},         {L"FiscalEraName", 102},
+        {L"IsoWeek", 110},      {L"isoyear", 111},         {L"IsoWeekday", 112},      {L"IsoWeeksInYear", 113},
+        {L"IsoWeekDate", 114},  {L"DateFromIsoWeek", 115}, {L"HolidayCalendar", 120}, {L"extraholidays", 122},
+        {L"Weekday", 31},       {L"Weekdays", 129},        {L"FormatDate", 130},      {L"parsedate", 131}};
     for (const auto& row : NameRows)
         EXPECT_EQ(row.dispid, DispidOf(object.Get(), row.name)) << Narrow(row.name);
 
@@ -543,6 +527,65 @@ TEST_F(LateBindingTest, InvokeRunsTheIsoWeekMembers) {
     EXPECT_EQ(call({I2Arg(2020)}, {}, &exception, nullptr), DISP_E_BADPARAMCOUNT);
     ASSERT_EQ(GetProperty(object.Get(), DISPID_VALUE, result.Put()), S_OK);
     EXPECT_EQ(V_VT(result.Get()), VT_NULL);
+}
+
+// The text members through IDispatch, positional (last first) and named: FormatDate of a date and of the
+// value (Date left out), its pattern refused before a NULL value is looked at; ParseDate with its default
+// Mode and a named one, a text by reference, and 380 for a Mode out of range. FormatDate uses the current
+// eras under the default EraSystem.
+TEST_F(LateBindingTest, InvokeRunsTheTextMembers) {
+    ComRef<IDispatch> object;
+    Create(object);
+    const DATE afternoon = 46381.0 + (13 * 3600 + 5 * 60 + 9) / 86400.0;  // 2026-12-25 13:05:09
+    ASSERT_EQ(PutProperty(object.Get(), DISPID_VALUE, DateArg(afternoon)), S_OK);
+    Variant result;
+    const auto call = [&](DISPID member, std::vector<VARIANT> reversed, std::vector<DISPID> names,
+                          ExcepInfo* exception = nullptr) {
+        DISPPARAMS params{reversed.data(), names.empty() ? nullptr : names.data(), static_cast<UINT>(reversed.size()),
+                          static_cast<UINT>(names.size())};
+        return object->Invoke(member, IID_NULL, 0, DISPATCH_METHOD, &params, result.Put(),
+                              exception ? exception->Put() : nullptr, nullptr);
+    };
+    const auto text = [&] { return V_VT(result.Get()) == VT_BSTR ? std::wstring(V_BSTR(result.Get())) : L"?"; };
+
+    TextArg clock(L"yyyy/mm/dd hh:mm:ss AM/PM");
+    ASSERT_EQ(call(130, {clock.v, DateArg(afternoon - 1)}, {}), S_OK);
+    EXPECT_EQ(text(), L"2026/12/24 01:05:09 PM");
+    TextArg era(L"ggge年m月d日");
+    ASSERT_EQ(call(130, {era.v}, {1}), S_OK);
+    EXPECT_EQ(text(), L"令和8年12月25日");
+    TextArg named(L"gee.mm.dd");
+    ASSERT_EQ(call(130, {named.v, DateArg(43586.0)}, {1, 0}), S_OK);  // 2019-05-01
+    EXPECT_EQ(text(), L"R01.05.01");
+
+    ASSERT_EQ(PutProperty(object.Get(), DISPID_VALUE, NullArg()), S_OK);
+    ASSERT_EQ(call(130, {era.v}, {1}), S_OK);
+    EXPECT_EQ(text(), L"");
+    TextArg lone(L"d days");
+    ExcepInfo exception;
+    EXPECT_EQ(call(130, {lone.v}, {1}, &exception), DISP_E_EXCEPTION);
+    EXPECT_EQ(exception->scode, InvalidValue);
+
+    TextArg typed(L"R8.12.25");
+    ASSERT_EQ(call(131, {typed.v}, {}), S_OK);
+    ASSERT_EQ(V_VT(result.Get()), VT_DATE);
+    EXPECT_EQ(V_DATE(result.Get()), 46381.0);
+    TextArg afterItsEnd(L"H31.5.1");
+    ASSERT_EQ(call(131, {I4Arg(0), afterItsEnd.v}, {}), S_OK);
+    ASSERT_EQ(V_VT(result.Get()), VT_DATE);
+    EXPECT_EQ(V_DATE(result.Get()), 43586.0);  // 2019-05-01
+    ASSERT_EQ(call(131, {I4Arg(1), afterItsEnd.v}, {1, 0}), S_OK);
+    EXPECT_EQ(V_VT(result.Get()), VT_NULL);
+    ASSERT_EQ(call(131, {afterItsEnd.v, I2Arg(1)}, {0, 1}), S_OK);
+    EXPECT_EQ(V_VT(result.Get()), VT_NULL);
+    VARIANT variable = typed.v;
+    ASSERT_EQ(call(131, {RefArg(&variable)}, {}), S_OK);
+    ASSERT_EQ(V_VT(result.Get()), VT_DATE);
+    EXPECT_EQ(V_DATE(result.Get()), 46381.0);
+    ASSERT_EQ(call(131, {NullArg()}, {}), S_OK);
+    EXPECT_EQ(V_VT(result.Get()), VT_NULL);
+    EXPECT_EQ(call(131, {I4Arg(2), typed.v}, {}, &exception), DISP_E_EXCEPTION);
+    EXPECT_EQ(exception->scode, InvalidValue);
 }
 
 // Single names, named arguments and names of no member: the object answers every one as the description does,
@@ -816,7 +859,7 @@ TEST_F(LateBindingTest, DateArgumentsByValueKeepMemoryAndReferencesFlat) {
     }
     const SIZE_T after = PrivateBytes();
     EXPECT_EQ(failed, 0);
-    EXPECT_EQ(clientDate.refs, 1u) << "every reference given with an argument came back";
+    EXPECT_EQ(clientDate.Refs(), 1u) << "every reference given with an argument came back";
     EXPECT_LT(after, before + 1024 * 1024) << "private bytes from " << before << " to " << after;
 }
 
@@ -841,12 +884,12 @@ TEST_F(LateBindingTest, JScriptDateArgumentsKeepMemoryAndReferencesFlat) {
                          L"}\n"
                          L"calls(1000);\n"),
               S_OK);
-    const ULONG refs = clientDate.refs;
+    const ULONG refs = clientDate.Refs();
     const SIZE_T before = PrivateBytes();
     // A string lost per call adds some 6 MB.
     ASSERT_EQ(script.Run(L"calls(40000);"), S_OK);
     const SIZE_T after = PrivateBytes();
-    EXPECT_EQ(clientDate.refs, refs) << "every reference given with an argument came back";
+    EXPECT_EQ(clientDate.Refs(), refs) << "every reference given with an argument came back";
     EXPECT_LT(after, before + 1024 * 1024) << "private bytes from " << before << " to " << after;
     VARIANT wrong;
     VariantInit(&wrong);

@@ -43,6 +43,7 @@ const std::wstring LibraryKey = L"TypeLib\\" + Braced(LIBID_Quorvel6Lib) + L"\\"
 const std::wstring LibraryPathKey = LibraryKey + (sizeof(void*) == 8 ? L"\\0\\win64" : L"\\0\\win32");
 const std::wstring InterfaceKey = L"Interface\\" + Braced(IID_IQuorvel);
 const std::wstring Interface2Key = L"Interface\\" + Braced(IID_IQuorvel2);
+const std::wstring Interface3Key = L"Interface\\" + Braced(IID_IQuorvel3);
 
 bool KeyExists(HKEY root, const std::wstring& path, REGSAM view) {
     RegKey key;
@@ -87,7 +88,7 @@ std::vector<std::wstring> MissingEntries(HKEY root, const std::wstring& modulePa
     std::vector<ExpectedValue> expected = ClassEntryValues(modulePath);
     expected.push_back({LibraryPathKey, L"", modulePath});
     const std::wstring version = LibraryKey.substr(LibraryKey.rfind(L'\\') + 1);
-    for (const std::wstring& key : {InterfaceKey, Interface2Key}) {
+    for (const std::wstring& key : {InterfaceKey, Interface2Key, Interface3Key}) {
         expected.push_back({key + L"\\TypeLib", L"", Braced(LIBID_Quorvel6Lib)});
         expected.push_back({key + L"\\TypeLib", L"Version", version});
         expected.push_back({key + L"\\ProxyStubClsid32", L"", L"{00020424-0000-0000-C000-000000000046}"});
@@ -102,8 +103,9 @@ std::vector<std::wstring> MissingEntries(HKEY root, const std::wstring& modulePa
 
 std::vector<std::wstring> RemainingKeys(HKEY root) {
     std::vector<std::wstring> remaining;
-    for (const std::wstring& key : {std::wstring(L"Mirabo.Kalvor6.6"), std::wstring(L"Mirabo.Kalvor6"), ClassKey,
-                                    L"TypeLib\\" + Braced(LIBID_Quorvel6Lib), InterfaceKey, Interface2Key}) {
+    for (const std::wstring& key :
+         {std::wstring(L"Mirabo.Kalvor6.6"), std::wstring(L"Mirabo.Kalvor6"), ClassKey,
+          L"TypeLib\\" + Braced(LIBID_Quorvel6Lib), InterfaceKey, Interface2Key, Interface3Key}) {
         if (KeyExists(root, key)) remaining.push_back(key);
     }
     return remaining;

@@ -15,6 +15,7 @@ extern const std::wstring LibraryKey;
 extern const std::wstring LibraryPathKey;
 extern const std::wstring InterfaceKey;   // IQuorvel's
 extern const std::wstring Interface2Key;  // IQuorvel2's
+extern const std::wstring Interface3Key;  // IQuorvel3's
 
 // `view` may add KEY_WOW64_32KEY or KEY_WOW64_64KEY to look into the other registry view.
 bool KeyExists(HKEY root, const std::wstring& path, REGSAM view = 0);

@@ -52,17 +52,17 @@ TEST_F(ResourcesTest, FileVersion) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(1, 6));
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(2, 6));
     EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(0, 0));
     EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_DLL));
     wchar_t* text = nullptr;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\StringFileInfo\\040904B0\\FileVersion",
                                reinterpret_cast<void**>(&text), &length));
-    EXPECT_EQ(Narrow(text), "6.1.0.0");
+    EXPECT_EQ(Narrow(text), "6.2.0.0");
     for (const wchar_t* name :
          {L"\\StringFileInfo\\040904B0\\ProductName", L"\\StringFileInfo\\040904B0\\FileDescription"}) {
         ASSERT_TRUE(VerQueryValueW(block.data(), name, reinterpret_cast<void**>(&text), &length));
-        EXPECT_EQ(Narrow(text), "Velmora Quorvel 6.1");
+        EXPECT_EQ(Narrow(text), "Velmora Quorvel 6.2");
     }
 }
 

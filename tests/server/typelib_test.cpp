@@ -198,6 +198,15 @@ static const MemberRow Members2[] = {
      21329, "Returns an array of the dates of a weekday in a range, for scripts to index."},
 };
 
+// IQuorvel3's own members, after IQuorvel2's slots.
+static const MemberRow Members3[] = {
+    {87, "FormatDate", Kind::Method, 130, "[in, optional] VARIANT Date; [in] BSTR Pattern; [out, retval] BSTR pVal",
+     21330, "Returns a date and its time written as text by a pattern."},
+    {88, "ParseDate", Kind::Method, 131,
+     "[in] VARIANT Text; [in, default 0] qrvParseModeConst Mode; [out, retval] VARIANT pDate", 21331,
+     "Returns the date that a text names, or Null when it names none."},
+};
+
 struct InterfaceRow {
     const char* name;
     const IID* iid;
@@ -209,6 +218,7 @@ struct InterfaceRow {
 static const InterfaceRow Interfaces[] = {
     {"IQuorvel", &IID_IQuorvel, "IKalvor Interface", "IDispatch", Members},
     {"IQuorvel2", &IID_IQuorvel2, "IQuorvel2 Interface", "IQuorvel", Members2},
+    {"IQuorvel3", &IID_IQuorvel3, "IQuorvel3 Interface", "IQuorvel2", Members3},
 };
 
 struct EnumRow {
@@ -280,8 +290,16 @@ static const EnumRow Enums[] = {
     {"qrvSinceMidnightConst", {{"qrvSecond", 0}, {"qrvMinute", 1}}},
     {"qrvEraSystemConst", {{"qrvClassicEras", 0}, {"qrvCurrentEras", 1}, {"qrvSystemEras", 2}}},
     {"qrvEraNameConst", {{"qrvEraKanji", 0}, {"qrvEraKanjiShort", 1}, {"qrvEraEnglish", 2}, {"qrvEraEnglishShort", 3}}},
-    {"qrvHolidayCalendarConst", {{"qrvNoHolidays", 0}, {"qrvJapaneseHolidays", 1}}},
+    {"qrvHolidayCalendarConst",
+     {{"qrvNoHolidays", 0}, {"qrvJapaneseHolidays", 1}, {"qrvBankHolidays", 2}, {"qrvGovernmentHolidays", 3}}},
     {"qrvHolidayNameConst", {{"qrvHolidayJapanese", 0}, {"qrvHolidayEnglish", 1}}},
+    {"qrvParseModeConst", {{"qrvParseLenient", 0}, {"qrvParseStrict", 1}}},
+    {"qrvRollConst",
+     {{"qrvRollNone", 0},
+      {"qrvRollFollowing", 1},
+      {"qrvRollPreceding", 2},
+      {"qrvRollModifiedFollowing", 3},
+      {"qrvRollModifiedPreceding", 4}}},
 };
 
 // The library's type descriptions in order: the enumerations, the interfaces, the class.
@@ -434,7 +452,7 @@ TEST_F(TypeLibraryTest, LibraryAttributesAndHelp) {
     EXPECT_EQ(attr->lcid, 0u);
     EXPECT_EQ(attr->syskind, sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32);
     EXPECT_EQ(attr->wMajorVerNum, 1);
-    EXPECT_EQ(attr->wMinorVerNum, 1);
+    EXPECT_EQ(attr->wMinorVerNum, 2);
     // Loaded from a file, the library reports that it has a disk image; it carries no flags of its own.
     EXPECT_EQ(attr->wLibFlags & ~LIBFLAG_FHASDISKIMAGE, 0);
     library_->ReleaseTLibAttr(attr);
@@ -444,7 +462,7 @@ TEST_F(TypeLibraryTest, LibraryAttributesAndHelp) {
         library_->GetDocumentation(-1, doc.name.Put(), doc.helpString.Put(), &doc.helpContext, doc.helpFile.Put()),
         S_OK);
     EXPECT_EQ(Narrow(doc.name.Get()), "Quorvel6Lib");
-    EXPECT_EQ(Narrow(doc.helpString.Get()), "Velmora Quorvel 6.1");
+    EXPECT_EQ(Narrow(doc.helpString.Get()), "Velmora Quorvel 6.2");
     EXPECT_EQ(Narrow(doc.helpFile.Get()), "Fennic8.chm");
 }
 
@@ -556,8 +574,8 @@ TEST_F(TypeLibraryTest, DualInterfaceAttributes) {
         EXPECT_EQ(vtableAttr.attr->cFuncs, row.members.size());
         EXPECT_EQ(vtableAttr.attr->cbSizeVft, (row.members.back().slot + 1) * sizeof(void*));
 
-        // IQuorvel derives from IDispatch of the standard OLE Automation library, IQuorvel2 from IQuorvel of
-        // this one.
+        // IQuorvel derives from IDispatch of the standard OLE Automation library, the others from the
+        // interface before them in this one.
         ComRef<ITypeInfo> base;
         ASSERT_EQ(ImplementedType(vtable.Get(), 0, base.Put()), S_OK);
         Documentation baseDoc;
@@ -601,7 +619,7 @@ TEST_F(TypeLibraryTest, MembersInSlotOrder) {
     }
 }
 
-// Late-bound clients resolve the names on the dispatch half: IQuorvel2's knows its base's members too, with
+// Late-bound clients resolve the names on the dispatch half: each one knows its bases' members too, with
 // the same DISPIDs.
 TEST_F(TypeLibraryTest, NamesResolveToTheirDispids) {
     for (size_t i = 0; i < std::size(Interfaces); ++i) {
@@ -638,7 +656,7 @@ TEST_F(TypeLibraryTest, CreatableClassWithDefaultInterface) {
     ComRef<ITypeInfo> implemented;
     ASSERT_EQ(ImplementedType(coclass.Get(), 0, implemented.Put()), S_OK);
     TypeAttr implementedAttr(implemented.Get());
-    EXPECT_TRUE(IsEqualGUID(IID_IQuorvel2, implementedAttr.attr->guid));
+    EXPECT_TRUE(IsEqualGUID(IID_IQuorvel3, implementedAttr.attr->guid));
 }
 
 }  // namespace

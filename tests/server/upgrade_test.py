@@ -1,13 +1,15 @@
-"""Registration of this DLL over the 6.0 DLL of this repository's history, as regsvr32 runs it, in a fresh
-Wine prefix of the build tree's architecture: afterwards exactly one library version is registered and every
-key names the new DLL; unregistering then leaves nothing of either version.
+"""Registration of this DLL over an earlier release's DLL of this repository's history (6.0 or 6.1), as
+regsvr32 runs it, machine-wide and per user, in a fresh Wine prefix of the build tree's architecture:
+afterwards exactly one library version is registered in that hive, nothing in the other, and every key
+names the new DLL; unregistering then leaves nothing of either version.
 
-  upgrade_test.py ARCH TOOLCHAIN DLL WORK
+  upgrade_test.py ARCH TOOLCHAIN DLL WORK RELEASE
 
-TOOLCHAIN names the toolchain file whose namesake in the earlier tree builds it.
+TOOLCHAIN names the toolchain file whose namesake in the earlier tree builds it; RELEASE is 6.0 or 6.1.
 
-The 6.0 DLL is built once from the last commit before the version became 6.1, in WORK/earlier
-(tests/support/earlier_release.py), where the release tests find it too."""
+The earlier DLL is built once from the last commit before the version became the next one, 6.0's in
+WORK/earlier, where the release tests find it too, 6.1's in WORK/earlier-6.1
+(tests/support/earlier_release.py)."""
 
 import shutil
 import sys
@@ -18,12 +20,18 @@ ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "scripts" / "release"))
 sys.path.insert(0, str(ROOT / "tests" / "support"))
 from earlier_release import earlier_release  # noqa: E402
-from registration import LIBID, IIDS, MACHINE_CLASSES, Prefix  # noqa: E402
+from registration import LIBID, IIDS, MACHINE_CLASSES, USER_CLASSES, Prefix  # noqa: E402
 
+# The library that each release registered, and this one's.
+LIBRARIES = {"6.0": "1.0", "6.1": "1.1"}
+CURRENT = "6.2"
+CURRENT_LIBRARY = "1.2"
+
+# Late-bound, so it runs on the registered library's description: FormatDate is a member of 6.2's only.
 CLIENT = """Set o = CreateObject("Mirabo.Kalvor6")
 o.EraSystem = 1
 o.Value = DateSerial(2019, 5, 1)
-WScript.Echo "Version " & o.Version & ", " & o.EraName(2) & " " & o.EraYear
+WScript.Echo "Version " & o.Version & ", " & o.EraName(2) & " " & o.EraYear & ", " & o.FormatDate(, "yyyy/mm/dd")
 """
 
 results = {"passed": 0, "failed": 0}
@@ -39,6 +47,14 @@ class Upgrade:
         self.prefix = prefix
         self.bits = bits
         self.folder = prefix.path / "drive_c" / "kalvor"
+        self.user = False
+
+    @property
+    def hive(self):
+        return USER_CLASSES if self.user else MACHINE_CLASSES
+
+    def regsvr32(self, dll, *switches):
+        return self.prefix.regsvr32(dll, self.bits, *switches, *(("/n", "/i:user") if self.user else ()))
 
     def place(self, dll, name):
         target = self.folder / name / "kalvor60.dll"
@@ -46,8 +62,8 @@ class Upgrade:
         shutil.copy(dll, target)
         return target
 
-    def rows(self):
-        return {(key, name, data) for view, key, name, data in self.prefix.snapshot(MACHINE_CLASSES)
+    def rows(self, hive=None):
+        return {(key, name, data) for view, key, name, data in self.prefix.snapshot(hive or self.hive)
                 if view == self.bits}
 
     def library_versions(self):
@@ -71,47 +87,58 @@ class Upgrade:
             cscript = "cscript" if self.bits == 32 else "C:\\windows\\system32\\cscript.exe"
             return self.prefix.run(cscript, "//nologo", self.prefix.windows(script), bits=self.bits)[1]
 
-    def run(self, earlier, earlier_version, current, scenario):
-        """scenario: "same path" (the file replaced), "new path", or "moved" (6.0's file is gone)."""
+    def run(self, release, earlier, earlier_version, current, scenario):
+        """scenario: "same path" (the file replaced), "new path", "moved" (the earlier file is gone), or "per
+        user" (the file replaced, both registered for the user alone)."""
+        self.user = scenario == "per user"
         old = self.place(earlier, "old")
-        check(self.prefix.regsvr32(old, self.bits) == 0, f"{scenario}: 6.0 ({earlier_version}) registers")
-        check(self.library_versions() == ["1.0"], f"{scenario}: 6.0 registered library 1.0",
+        library = LIBRARIES[release]
+        check(self.regsvr32(old) == 0, f"{scenario}: {release} ({earlier_version}) registers")
+        check(self.library_versions() == [library], f"{scenario}: {release} registered library {library}",
               str(self.library_versions()))
-        if scenario == "same path":
+        if scenario in ("same path", "per user"):
             new = self.place(current, "old")
         else:
             new = self.place(current, "new")
         if scenario == "moved":
             old.unlink()
-        check(self.prefix.regsvr32(new, self.bits) == 0, f"{scenario}: 6.1 registers over it")
-        check(self.library_versions() == ["1.1"], f"{scenario}: one library version, 1.1",
+        check(self.regsvr32(new) == 0, f"{scenario}: {CURRENT} registers over it")
+        check(self.library_versions() == [CURRENT_LIBRARY], f"{scenario}: one library version, {CURRENT_LIBRARY}",
               str(self.library_versions()))
-        check(not self.keys_naming(new), f"{scenario}: every key names the 6.1 DLL", "; ".join(self.keys_naming(new)))
+        check(not self.keys_naming(new), f"{scenario}: every key names the {CURRENT} DLL",
+              "; ".join(self.keys_naming(new)))
         rows = self.rows()
         for iid in IIDS:
             key = f"Interface\\{{{iid}}}\\TypeLib"
-            check((key, "Version", "1.1") in rows, f"{scenario}: {key} names library 1.1")
-        output = self.client()
-        check("Version 6.1.0.0, Reiwa 1" in output, f"{scenario}: a script client gets 6.1's object", output)
-        check(self.prefix.regsvr32(new, self.bits, "/u") == 0, f"{scenario}: 6.1 unregisters")
+            check((key, "Version", CURRENT_LIBRARY) in rows, f"{scenario}: {key} names library {CURRENT_LIBRARY}")
+        if self.user:
+            other = self.rows(MACHINE_CLASSES)
+            check(not other, f"{scenario}: nothing under {MACHINE_CLASSES}", str(sorted(other)[:3]))
+        else:
+            # Wine cannot create a class registered for the user alone, so only the machine's is called.
+            output = self.client()
+            check(f"Version {CURRENT}.0.0, Reiwa 1, 2019/05/01" in output,
+                  f"{scenario}: a script client gets {CURRENT}'s object", output)
+        check(self.regsvr32(new, "/u") == 0, f"{scenario}: {CURRENT} unregisters")
         residue = self.prefix.residue()
         check(not residue, f"{scenario}: nothing of either version is left", str(residue[:3]))
         shutil.rmtree(self.folder)
 
 
 def main():
-    arch, toolchain, current, work = sys.argv[1], sys.argv[2], Path(sys.argv[3]), Path(sys.argv[4])
-    built = earlier_release(toolchain, work / "earlier")
+    arch, toolchain, current, work, release = sys.argv[1], sys.argv[2], Path(sys.argv[3]), Path(sys.argv[4]), \
+        sys.argv[5]
+    built = earlier_release(toolchain, work / ("earlier" if release == "6.0" else f"earlier-{release}"), release)
     earlier, earlier_version = built.dll, built.version
-    check(earlier_version.startswith("6.0."), f"the earlier DLL is version 6.0 ({earlier_version})")
-    prefix = Prefix(work / "prefix", arch)
+    check(earlier_version.startswith(f"{release}."), f"the earlier DLL is version {release} ({earlier_version})")
+    prefix = Prefix(work / f"prefix-{release}", arch)
     shutil.rmtree(prefix.path, ignore_errors=True)
     try:
         upgrade = Upgrade(prefix, 64 if arch == "win64" else 32)
         prefix.run("reg", "query", "HKEY_CLASSES_ROOT\\CLSID")  # boots the prefix
         check(not prefix.residue(), "a fresh prefix knows nothing of the server")
-        for scenario in ("same path", "new path", "moved"):
-            upgrade.run(earlier, earlier_version, current, scenario)
+        for scenario in ("same path", "new path", "moved", "per user"):
+            upgrade.run(release, earlier, earlier_version, current, scenario)
     finally:
         prefix.wait()
         shutil.rmtree(prefix.path, ignore_errors=True)

@@ -1,7 +1,7 @@
-"""The files of the 6.0 release built from this repository's history: the DLL, its assembly manifest and the
-help file, from the parent of the commit that made the project version 6.1. A build is kept in its folder and
-built again only when that commit changes; the upgrade tests of each Windows tree and the release tests share
-it."""
+"""The files of an earlier release built from this repository's history: the DLL, its assembly manifest and
+the help file of release 6.N, from the parent of the commit that made the project version 6.N+1. A build is
+kept in its folder and built again only when that commit changes; the upgrade tests of each Windows tree and
+the release tests share it."""
 
 import shutil
 import subprocess
@@ -15,8 +15,10 @@ def _git(*args):
                           check=True).stdout.strip()
 
 
-def _earlier_commit():
-    introduced = _git("log", "--format=%H", "-G", r"project\(kalvor60 VERSION 6\.1\.", "--", "CMakeLists.txt")
+def _earlier_commit(release):
+    major, minor = release.split(".")
+    following = rf"project\(kalvor60 VERSION {major}\.{int(minor) + 1}\."
+    introduced = _git("log", "--format=%H", "-G", following, "--", "CMakeLists.txt")
     return _git("rev-parse", introduced.splitlines()[-1] + "^")
 
 
@@ -37,9 +39,10 @@ class EarlierRelease:
         return [self.dll, self.manifest, self.help_file]
 
 
-def earlier_release(toolchain, work):
-    """The earlier release built in `work` with the earlier tree's own toolchain file named like `toolchain`."""
-    commit = _earlier_commit()
+def earlier_release(toolchain, work, release="6.0"):
+    """The earlier release ("6.0", "6.1") built in `work` with the earlier tree's own toolchain file named like
+    `toolchain`."""
+    commit = _earlier_commit(release)
     source, build, stamp = work / "source", work / "build", work / "commit"
     if stamp.is_file() and stamp.read_text() == commit and (build / "release-facts.txt").is_file():
         kept = EarlierRelease(work)
