@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <thread>
 
 namespace kalvor {
 
@@ -198,13 +200,12 @@ void AddSubstitutesAndCitizens(EntryList& list) {
     }
 }
 
-Table BuildTable() {
+void BuildTable(Table& table) {
     EntryList list;
     AddNationalHolidays(list);
     AddSubstitutesAndCitizens(list);
     const std::span<Entry> all = list.All();
     std::sort(all.begin(), all.end(), EarlierEntry);
-    Table table{};
     table.size = all.size();
     for (size_t i = 0; i < all.size(); ++i) {
         table.days[i] = all[i].day;
@@ -212,13 +213,25 @@ Table BuildTable() {
     }
     IndexDays({table.days.data(), table.size}, nullptr, {table.categories.data(), table.size},
               {table.blocks.data(), IndexBlocks(table.size)});
-    return table;
 }
 
-// Built on first use; a function-local static is initialised once even when threads race to it.
+// Built on first use, once even when threads race to it, into static storage. No function-local static:
+// its guard runs through the thread library, whose records of threads a DLL does not give back on unload.
+enum class TableState { NotBuilt, Building, Built };
+Table builtTable;
+std::atomic<TableState> tableState = TableState::NotBuilt;
+
 const Table& HolidayTable() {
-    static const Table table = BuildTable();
-    return table;
+    while (tableState.load(std::memory_order_acquire) != TableState::Built) {
+        TableState expected = TableState::NotBuilt;
+        if (tableState.compare_exchange_strong(expected, TableState::Building, std::memory_order_acquire)) {
+            BuildTable(builtTable);
+            tableState.store(TableState::Built, std::memory_order_release);
+        } else if (expected == TableState::Building) {
+            std::this_thread::yield();
+        }
+    }
+    return builtTable;
 }
 
 struct HolidayNames {

@@ -3,6 +3,7 @@
 #include "engine/date_text.h"
 
 #include "com/owners.h"
+#include "object/argument_conversion.h"
 #include "object/quorvel.h"
 
 #include <array>
@@ -74,10 +75,8 @@ HRESULT CQuorvel::ParseDate(VARIANT Text, qrvParseModeConst Mode, VARIANT* pDate
     } else if (V_VT(&given) == (VT_BYREF | VT_BSTR) && V_BSTRREF(&given)) {
         text = *V_BSTRREF(&given);
     } else {
-        // The platform's conversion reads the source without changing it.
-        const HRESULT hr = VariantChangeType(converted.Get(), const_cast<VARIANT*>(&given), 0, VT_BSTR);
-        if (FAILED(hr)) {
-            return hr == E_OUTOFMEMORY ? hr : QRV_E_INVALIDVALUE;
+        if (const HRESULT hr = ChangeType(*converted.Get(), given, VT_BSTR); FAILED(hr)) {
+            return ConversionFailure(hr);
         }
         text = V_BSTR(converted.Get());
     }

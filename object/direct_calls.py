@@ -5,36 +5,32 @@
 
 Each entry names the member as the type library does, its invoke kind, its vtable slot and the C++
 member that widl declares for it; the dispatcher checks every entry against the type information before
-it uses one, so only the names, kinds and order are taken from here.
+it uses one, so only the names, kinds and order are taken from here. The IDL is read, and refused where
+it breaks a rule, by the interface model (server/interface_model).
 """
-import re
+import pathlib
 import sys
 
-KINDS = {'propget': ('INVOKE_PROPERTYGET', 'get_'), 'propput': ('INVOKE_PROPERTYPUT', 'put_'),
-         'propputref': ('INVOKE_PROPERTYPUTREF', 'putref_')}
-FIRST_SLOT = {'IUnknown': 3, 'IDispatch': 7}
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[1] / 'server'))
+from interface_model import ModelError, load  # noqa: E402
+
+KINDS = {'get': ('INVOKE_PROPERTYGET', 'get_'), 'put': ('INVOKE_PROPERTYPUT', 'put_'),
+         'putref': ('INVOKE_PROPERTYPUTREF', 'putref_'), 'method': ('INVOKE_FUNC', '')}
 
 
-def entries(text):
-    text = re.sub(r'//[^\n]*', '', text)
-    end_slot = dict(FIRST_SLOT)
-    for interface in re.finditer(r'interface\s+(\w+)\s*:\s*(\w+)\s*\{(.*?)\n\s*\};', text, re.S):
-        name, base, body = interface.groups()
-        if base not in end_slot:
-            raise SystemExit(f'{name} derives from {base}, which the IDL does not define before it')
-        slot = end_slot[base]
-        for member in re.finditer(r'\[([^\]]*)\]\s*HRESULT\s+(\w+)\s*\(', body):
-            attributes = set(re.findall(r'\w+', member.group(1)))
-            kind, prefix = next((KINDS[a] for a in KINDS if a in attributes), ('INVOKE_FUNC', ''))
-            yield name, member.group(2), kind, f'&{name}::{prefix}{member.group(2)}', slot
-            slot += 1
-        end_slot[name] = slot
+def entries(library):
+    for accessor in library.accessors:
+        kind, prefix = KINDS[accessor.kind]
+        interface = accessor.interface.name
+        yield interface, accessor.name, kind, f'&{interface}::{prefix}{accessor.name}', accessor.slot
 
 
 def main():
     idl, output = sys.argv[1:]
-    with open(idl, encoding='utf-8') as source:
-        rows = list(entries(source.read()))
+    try:
+        rows = list(entries(load(idl)))
+    except ModelError as error:
+        raise SystemExit(f'direct_calls.py: {error}')
     if not rows:
         raise SystemExit(f'{idl}: no interface members')
     lines = [f'// Written by object/direct_calls.py from {idl.rsplit("/", 1)[-1]}; do not edit.',

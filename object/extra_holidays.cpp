@@ -1,6 +1,7 @@
 // ExtraHolidays: the object's own list of non-business days, read from a one-dimensional array of any
 // element type that converts to a date, or from a script's array object, and handed back as a list.
 #include "com/no_exceptions.h"
+#include "object/argument_conversion.h"
 #include "object/date_list.h"
 #include "object/quorvel.h"
 
@@ -81,7 +82,10 @@ HRESULT AppendDay(VARIANT& element, DaySet& days) {
     }
     VARIANT date;
     VariantInit(&date);
-    if (VariantChangeType(&date, given, 0, VT_DATE) != S_OK || !IsValidSerial(V_DATE(&date))) {
+    if (const HRESULT hr = ChangeType(date, *given, VT_DATE); hr != S_OK) {
+        return ConversionFailure(hr);
+    }
+    if (!IsValidSerial(V_DATE(&date))) {
         return QRV_E_INVALIDVALUE;
     }
     days.Add(DayFromSerial(V_DATE(&date)));
@@ -122,13 +126,14 @@ HRESULT AppendArray(SAFEARRAY* array, VARTYPE type, DaySet& days) {
 HRESULT ReadProperty(IDispatch& object, const std::wstring& name, Variant& value) {
     LPOLESTR names[] = {const_cast<LPOLESTR>(name.c_str())};
     DISPID id = DISPID_UNKNOWN;
-    if (FAILED(object.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id))) {
-        return QRV_E_INVALIDVALUE;
+    if (const HRESULT hr = object.GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id); FAILED(hr)) {
+        return ConversionFailure(hr);
     }
     DISPPARAMS none{};
-    if (FAILED(object.Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, value.Put(), nullptr,
-                             nullptr))) {
-        return QRV_E_INVALIDVALUE;
+    if (const HRESULT hr = object.Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &none, value.Put(),
+                                         nullptr, nullptr);
+        FAILED(hr)) {
+        return ConversionFailure(hr);
     }
     return S_OK;
 }
@@ -141,8 +146,8 @@ HRESULT AppendScriptArray(IDispatch& array, DaySet& days) {
     }
     VARIANT count;
     VariantInit(&count);
-    if (VariantChangeType(&count, length.Get(), 0, VT_UI4) != S_OK) {
-        return QRV_E_INVALIDVALUE;
+    if (const HRESULT hr = ChangeType(count, *length.Get(), VT_UI4); hr != S_OK) {
+        return ConversionFailure(hr);
     }
     Variant element;
     for (ULONG i = 0; i < V_UI4(&count); ++i) {

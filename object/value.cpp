@@ -1,5 +1,6 @@
 // The value as a whole, its date and time parts, the NULL test, the five settings, and the
 // argument coercion that every method shares.
+#include "object/argument_conversion.h"
 #include "object/quorvel.h"
 #include "object/widened_result.h"
 
@@ -19,13 +20,6 @@ const VARIANT& ThroughReference(const VARIANT& v) {
         }
     }
     return v;
-}
-
-// Converts without writing to the source, which may be the caller's own VARIANT: on x64 an argument
-// passed by value is a pointer to the caller's copy, and the caller clears that copy afterwards.
-// (The platform declares the source without const but only reads it.)
-HRESULT ChangeType(VARIANT& destination, const VARIANT& source, VARTYPE type) {
-    return VariantChangeType(&destination, const_cast<VARIANT*>(&source), 0, type);
 }
 
 // A date given as a date, itself or through a reference, is taken as it is; whatever the platform
@@ -61,8 +55,8 @@ HRESULT CQuorvel::CoerceDateArgument(const VARIANT& argument, DateValue& date) c
     }
     VARIANT t;
     VariantInit(&t);
-    if (ChangeType(t, given, VT_DATE) != S_OK) {
-        return QRV_E_INVALIDVALUE;
+    if (const HRESULT hr = ChangeType(t, given, VT_DATE); hr != S_OK) {
+        return ConversionFailure(hr);
     }
     return AcceptDate(given, V_DATE(&t), date);
 }
@@ -151,10 +145,13 @@ HRESULT CQuorvel::put_Value(VARIANT newVal) {
     if (V_VT(date) == (VT_BYREF | VT_VARIANT) && V_VARIANTREF(date)) date = V_VARIANTREF(date);
     if (V_VT(date) == VT_DATE) {
         t = *date;
-    } else if (ChangeType(t, given, VT_DATE) != S_OK) {
+    } else if (const HRESULT asDate = ChangeType(t, given, VT_DATE); asDate != S_OK) {
+        if (asDate == E_OUTOFMEMORY) {
+            return E_OUTOFMEMORY;
+        }
         // A text holding a plain number converts to an integer but not to a date: take it as days.
-        if (ChangeType(t, given, VT_I4) != S_OK) {
-            return QRV_E_INVALIDVALUE;
+        if (const HRESULT asDays = ChangeType(t, given, VT_I4); asDays != S_OK) {
+            return ConversionFailure(asDays);
         }
         VariantChangeType(&t, &t, 0, VT_DATE);
     }

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need; does nothing when all are present.
 set -euo pipefail
 
-native=(cmake g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev locales)
+native=(cmake g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format locales)
 cross=(g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-i686
        binutils-mingw-w64-x86-64 libwine-dev)
 runtime=(wine wine32:i386 wine64 xvfb imagemagick)

@@ -3,8 +3,5 @@
 # Its wineserver is stopped first, so that nothing writes into the folder while it goes.
 set -uo pipefail
 prefix=$1
-if [ -d "$prefix" ]; then
-  WINEPREFIX=$prefix wineserver -k 2>/dev/null
-  WINEPREFIX=$prefix wineserver -w 2>/dev/null
-fi
+"$(dirname "$0")/stop-wineserver.sh" "$prefix"
 rm -rf "$prefix" "$prefix.lock"

@@ -125,10 +125,11 @@ done
 render scripts/release/bundle/sdk/README.txt.in "$out/sdk/README.txt"
 
 step="writing the samples"
+# The samples are the examples, every script and VBA module of them.
 mkdir -p "$out/samples/vbscript" "$out/samples/jscript" "$out/samples/vba" "$out/samples/cpp"
-crlf examples/facts.vbs "$out/samples/vbscript/facts.vbs"
-crlf examples/quarters.js "$out/samples/jscript/quarters.js"
-crlf examples/vba/QuorvelFacts.bas "$out/samples/vba/QuorvelFacts.bas"
+for file in examples/*.vbs; do crlf "$file" "$out/samples/vbscript/${file##*/}"; done
+for file in examples/*.js; do crlf "$file" "$out/samples/jscript/${file##*/}"; done
+for file in examples/vba/*.bas; do crlf "$file" "$out/samples/vba/${file##*/}"; done
 for file in CMakeLists.txt quorvel_facts.cpp; do
   crlf "examples/sdk_client/$file" "$out/samples/cpp/$file"
 done

@@ -24,15 +24,32 @@ build_and_test() {
   cmake --build "build/$dir" -j"$jobs" >/dev/null || { cmake --build "build/$dir" -j1; return 1; }
   ctest --test-dir "build/$dir" -j"$jobs" --output-on-failure
 }
+# The Wine prefixes under a folder: ctest stops their servers after the last test, this when it could not.
+stop_wineservers() {
+  local prefix
+  find "$1" -maxdepth 4 -name system.reg -printf '%h\n' 2>/dev/null | while read -r prefix; do
+    scripts/stop-wineserver.sh "$PWD/$prefix"
+  done
+}
+
+# What no compiler checks: the format of the C++ sources (.clang-format) and the layer rule of
+# docs/development.md.
+echo "== house rules"
+find about bench com engine examples fuzz object server tests \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format --dry-run -Werror || { echo "format: failed (clang-format -i FILE mends it)"; status=1; }
+python3 scripts/check_layers.py || status=1
 
 build_and_test native || status=1
 build_and_test i686 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake || status=1
+stop_wineservers build/i686
 build_and_test x86_64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake || status=1
+stop_wineservers build/x86_64
 # The release needs both Windows trees: its packages are installed and removed under Wine.
 echo "== release"
 started=$(date +%s)
 { scripts/release.sh && python3 tests/release/release_test.py; } || status=1
 echo "release stage: $(( $(date +%s) - started )) s"
+stop_wineservers build
 if [ -x scripts/fuzz.sh ]; then
   echo "== fuzz"
   scripts/fuzz.sh 20 || status=1

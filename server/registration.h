@@ -9,7 +9,9 @@
 #include <optional>
 
 // Reads REGISTRY 101 from `module`, substitutes the module's path and runs it against HKEY_CLASSES_ROOT
-// (or what a ClassesRootRedirect makes it stand for).
+// (or what a ClassesRootRedirect makes it stand for). Unregistering leaves a class key that names another
+// server that is there, and, while another server of the class is registered (the other bitness's), the
+// ProgIDs, which both registry views share.
 HRESULT RegisterClassEntries(HMODULE module, bool doRegister);
 
 // Registers the type library embedded in `module`, or else the ".tlb" file of the same name beside it,
@@ -18,8 +20,10 @@ HRESULT RegisterTypeLibrary(HMODULE module);
 
 // Removes this platform's registrations of Quorvel6Lib, the current version and 1.0, also when the file
 // one names is gone (the module was moved since it registered): the entry is then pointed at the library
-// of `module`, so that the platform can read which interfaces to remove; then the interface keys that name
-// the library when no entry of it is left. S_OK when there is nothing to remove.
+// of `module`, so that the platform can read which interfaces to remove; then the interface keys, in each
+// registry view, that name the library when that view shows no entry of it. While another server of the
+// class is registered, only this platform's entries go: the interface keys are still needed. S_OK when
+// there is nothing to remove.
 HRESULT UnregisterTypeLibrary(HMODULE module);
 
 // While it lives, HKEY_CLASSES_ROOT of this process stands for `target` (for example

@@ -1,5 +1,6 @@
-// Prints fiscal facts of a date through the IQuorvel vtable, checking every HRESULT, and shows how a
-// refused argument comes back (0x800A017C, error 380 to scripts).
+// Prints fiscal facts of a date through the IQuorvel3 vtable, checking every HRESULT, shows how a
+// refused argument comes back (0x800A017C, error 380 to scripts), and prints the date's era and the
+// date in the era calendar (in UTF-8).
 //   quorvel_facts [YYYY-MM-DD]     2003-09-12 when left out
 #include "iquorvel.h"
 
@@ -8,12 +9,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
 // Releases the interface when the scope ends, whatever path leaves it.
 struct Released {
-    IQuorvel* q = nullptr;
+    IQuorvel3* q = nullptr;
     ~Released() {
         if (q) q->Release();
     }
@@ -50,7 +52,42 @@ void PrintDate(const char* label, const VARIANT& v) {
         std::printf("%s none\n", label);
 }
 
-int Facts(IQuorvel* q, DATE day) {
+// The text in UTF-8, for printf.
+std::string Utf8(BSTR text) {
+    int units = static_cast<int>(SysStringLen(text));
+    int length = WideCharToMultiByte(CP_UTF8, 0, text, units, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, units, utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
+// The era of today's eras (6.0's table, the default, ends with Heisei), and the date with the kanji for
+// year, month and day, as an invoice writes it.
+int Eras(IQuorvel3* q) {
+    if (Failed(q->put_EraSystem(qrvCurrentEras), "put_EraSystem")) return 1;
+    short year = 0;
+    BSTR name = nullptr;
+    if (Failed(q->get_EraYear(&year), "get_EraYear") || Failed(q->get_EraName(qrvEraEnglish, &name), "get_EraName"))
+        return 1;
+    std::printf("Era %s %d\n", Utf8(name).c_str(), year);
+    SysFreeString(name);
+
+    // Escapes, not kanji: compilers that read the source in the system's code page get them right too.
+    BSTR pattern = SysAllocString(L"ggge\u5E74m\u6708d\u65E5");
+    if (!pattern) {
+        Failed(E_OUTOFMEMORY, "SysAllocString");
+        return 1;
+    }
+    BSTR text = nullptr;
+    HRESULT hr = q->FormatDate(Omitted(), pattern, &text);
+    SysFreeString(pattern);
+    if (Failed(hr, "FormatDate")) return 1;
+    std::printf("Era date %s\n", Utf8(text).c_str());
+    SysFreeString(text);
+    return 0;
+}
+
+int Facts(IQuorvel3* q, DATE day) {
     if (Failed(q->put_Value(Date(day)), "put_Value")) return 1;
     short fiscalYear = 0;
     qrvQuarterConst quarter{};
@@ -76,7 +113,7 @@ int Facts(IQuorvel* q, DATE day) {
     if (Failed(q->get_FirstMonth(&first), "get_FirstMonth")) return 1;
     std::printf("FirstMonth 13 gives 0x%08lX, FirstMonth stays %d\n", static_cast<unsigned long>(refused),
                 static_cast<int>(first));
-    return 0;
+    return Eras(q);
 }
 
 }  // namespace
@@ -91,11 +128,13 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // A console then shows the era date's kanji; a pipe or file gets the UTF-8 bytes as they are.
+    SetConsoleOutputCP(CP_UTF8);
     if (Failed(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED), "CoInitializeEx")) return 1;
     int status = 1;
     {
         Released object;
-        HRESULT hr = CoCreateInstance(CLSID_Quorvel, nullptr, CLSCTX_INPROC_SERVER, IID_IQuorvel,
+        HRESULT hr = CoCreateInstance(CLSID_Quorvel, nullptr, CLSCTX_INPROC_SERVER, IID_IQuorvel3,
                                       reinterpret_cast<void**>(&object.q));
         if (!Failed(hr, "CoCreateInstance of Quorvel (is it registered?)")) status = Facts(object.q, day);
     }

@@ -2,11 +2,12 @@ import argparse
 import pathlib
 import sys
 
+from interface_model import ModelError, load
+
 from . import __doc__ as usage
 from .checks import check
 from .examples import write_examples
 from .html_topics import write_topics
-from .interface import Interface
 from .markdown import write_markdown
 from .project import write_project
 from .prose import ProseError, Reference
@@ -25,7 +26,7 @@ def main():
     parser.add_argument('--languages', action='store_true')
     args = parser.parse_args()
     try:
-        reference = Reference(Interface(args.idl.read_text(encoding='utf-8')), args.topics)
+        reference = Reference(load(args.idl), args.topics)
         check(reference)
         if args.html:
             write_topics(reference, args.html, STYLE_SHEET)
@@ -39,7 +40,7 @@ def main():
                 print(f'generator: {finding}', file=sys.stderr)
             if reference.missing_languages():
                 return 1
-    except ProseError as error:
+    except (ModelError, ProseError) as error:
         print(f'generator: {error}', file=sys.stderr)
         return 1
     return 0

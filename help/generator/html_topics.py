@@ -24,7 +24,7 @@ class HtmlRenderer(Renderer):
             other = [f'<a href="#{"en" if language == "ja" else "ja"}">{renderer.words["other"]}</a>'] \
                 if len(parts) == 2 else []
             body += [f'<div lang="{language}" id="{language}">',
-                     f'<p class="trail"><a href="overview.htm">{html.escape(self.interface.library_name)}</a> &gt; '
+                     f'<p class="trail"><a href="overview.htm">{html.escape(self.interface.name)}</a> &gt; '
                      f'{html.escape(topic.page.title_in(language))}'
                      + ''.join(f' <span class="language">{link}</span>' for link in other) + '</p>',
                      *renderer.topic_body(topic), '</div>']

@@ -74,7 +74,7 @@ def project(reference):
     mapped = contexts(interface)
     lines = ['[OPTIONS]', f'Compiled file={interface.helpfile}', f'Contents file={stem}.hhc',
              f'Index file={stem}.hhk', 'Default topic=overview.htm',
-             f'Title={interface.library_helpstring} リファレンス', LANGUAGE,
+             f'Title={interface.helpstring} リファレンス', LANGUAGE,
              'Binary TOC=No', 'Binary Index=Yes', 'Full-text search=Yes', '', '[FILES]']
     lines += sorted(topic.html_file for topic in reference.topics.values())
     lines += ['reference.css', '', '[ALIAS]']

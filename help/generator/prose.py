@@ -163,11 +163,12 @@ class Reference:
             return Topic(concept.group(2), concept.group(1), 'concept', page, [])
         if heading in self.interface.members:
             member = self.interface.members[heading]
-            return Topic(heading, f'{heading} {member.kind_word}', 'member', page, [])
+            kind = 'property' if member.is_property else 'method'
+            return Topic(heading, f'{heading} {kind}', 'member', page, [])
         if heading in self.interface.enumerations:
             return Topic(heading, f'{heading} enumeration', 'enumeration', page, [])
         raise ProseError(f'{file_name}:{number}: "{heading}" is no member or enumeration of '
-                         f'{self.interface.interface_name} (a concept topic needs an id: "Title {{#id}}")')
+                         f'{self.interface.default_interface.name} (a concept topic needs an id: "Title {{#id}}")')
 
     @staticmethod
     def items(topic, section, language='en'):

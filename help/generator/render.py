@@ -60,7 +60,7 @@ def cpp_signatures(member):
     lines = []
     for accessor in member.accessors:
         name = member.name if accessor.kind == 'method' else f'{accessor.kind}_{member.name}'
-        parameters = [f'{p.type_name}{"*" if p.output else ""} {p.name or "newVal"}' for p in accessor.parameters]
+        parameters = [f'{p.type_name}{"*" if p.out else ""} {p.name or "newVal"}' for p in accessor.parameters]
         lines.append(f'HRESULT {name}({", ".join(parameters)});')
     return lines
 
@@ -78,7 +78,7 @@ def default_text(interface, parameter, language='en'):
         return f'`{parameter.default}`'
     if parameter.optional and parameter.type_name == 'VARIANT':
         return WORDS[language]['value']
-    return '' if parameter.output else WORDS[language]['required']
+    return '' if parameter.out else WORDS[language]['required']
 
 
 class Renderer:
@@ -120,7 +120,7 @@ class Renderer:
         items = self.reference.items(topic, section, language)
         words = self.words
         if topic.kind == 'member':
-            rows = [(p.name, self.type_ref(topic, p.type_name) + (' (out)' if p.output else ''),
+            rows = [(p.name, self.type_ref(topic, p.type_name) + (' (out)' if p.out else ''),
                      self.inline(topic, default_text(self.interface, p, self.language)),
                      self.inline(topic, items[p.name]))
                     for p in self.interface.members[topic.key].described_parameters]

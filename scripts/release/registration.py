@@ -46,6 +46,8 @@ class Prefix:
         if bits == 32 and self.arch == "win64":
             program[0] = f"C:\\windows\\syswow64\\{program[0]}.exe"
         env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC")
+        # wait() lets the prefix's server end, so that it writes the registry files: none is kept.
+        env.pop("KALVOR_KEEP_WINESERVER", None)
         with tempfile.TemporaryFile() as out:
             status = subprocess.run([str(WINE_SH), self.arch, str(self.path)] + program, stdout=out,
                                     stderr=subprocess.STDOUT, env=env).returncode
@@ -87,8 +89,14 @@ class Prefix:
             out = Path(tmp) / "export.reg"
             for bits in self.views():
                 for key in OUR_KEYS:
-                    out.unlink(missing_ok=True)
-                    self.run("reg", "export", f"{base}\\{key}", windows_path(out), "/y", bits=bits)
+                    # A key that is not there is no failure; a run that failed otherwise is read again, said.
+                    for attempt in range(3):
+                        out.unlink(missing_ok=True)
+                        status, output = self.run("reg", "export", f"{base}\\{key}", windows_path(out), "/y",
+                                                  bits=bits)
+                        if (status == 0 and out.exists()) or "Unable to find" in output:
+                            break
+                        print(f"note - reg export of {key} ({bits}-bit) failed with {status}: {output.strip()!r}")
                     if out.exists():
                         rows |= {(bits,) + row for row in parse_reg(out.read_bytes().decode("utf-16"), base)}
         return rows

@@ -3,10 +3,11 @@
 
   check_help.py docs GENERATOR IDL TOPICS DOCS
       the committed Markdown pages are what the generator package (its folder) writes now
-  check_help.py map WINE_SH ARCH PREFIX HELP_CONTEXTS_EXE CHM
-      every help context of the built type library resolves, in the compiled file's own context map, to a
-      present topic that names its member; every link, anchor, contents and index entry resolves
-  check_help.py open RUN_IN_DESKTOP WINE_SH ARCH PREFIX HELP_CONTEXTS_EXE OPEN_CONTEXT_EXE CHM
+  check_help.py map IDL WINE_SH ARCH PREFIX HELP_CONTEXTS_EXE CHM
+      the built type library holds the help contexts the IDL gives, and each resolves, in the compiled file's
+      own context map, to a present topic that names its member; every link, anchor, contents and index
+      entry resolves
+  check_help.py open IDL RUN_IN_DESKTOP WINE_SH ARCH PREFIX HELP_CONTEXTS_EXE OPEN_CONTEXT_EXE CHM
       the system's help viewer, asked for a context, navigates to the topic of that member
   check_help.py examples CLIENT_SH ARCH PREFIX SCRIPT EXPECTED
       every example of the reference prints what the reference says it prints
@@ -15,7 +16,8 @@
       right; every topic page holds its Japanese and English text; every index word of the prose is in
       the index and the keyword index; full-text search finds every Japanese index word in its topic
 
-The compiled file is read with Debian's chmlib binding, not with anything the generator wrote.
+The compiled file is read with Debian's chmlib binding, not with anything the generator wrote; the IDL
+with the interface model (server/interface_model).
 """
 import difflib
 import filecmp
@@ -27,6 +29,10 @@ import re
 import subprocess
 import sys
 import tempfile
+
+SERVER = pathlib.Path(__file__).resolve().parents[2] / 'server'
+sys.path.insert(0, str(SERVER))
+from interface_model import load  # noqa: E402
 
 failures = []
 
@@ -166,9 +172,38 @@ def check_target(help_file, source, target):
         fail(f'{source}: link to {target}: no anchor "{anchor}" there')
 
 
+def expected_contexts(model):
+    """(kind, context, name) of every accessor as help_contexts prints it: a put accessor answers with the
+    context of its get accessor, which shares its DISPID."""
+    documented = {name: member.documented.helpcontext or 0 for name, member in model.members.items()}
+    return [('put' if a.kind in ('put', 'putref') else a.kind, documented[a.name], a.name) for a in model.accessors]
+
+
+def check_library_contexts(library, model):
+    """Names the first accessor where the built library and the IDL part: the rest follow from it."""
+    def shown(row):
+        return f'{row[2]} ({row[0]}) with help context {row[1]}' if row else 'nothing'
+
+    expected = expected_contexts(model)
+    for index in range(max(len(expected), len(library.members))):
+        want = expected[index] if index < len(expected) else None
+        got = library.members[index] if index < len(library.members) else None
+        if want != got:
+            fail(f'accessor {index} of the type library is {shown(got)}; the IDL gives {shown(want)}')
+            return
+
+
+def unassigned_context(model):
+    """A help context inside the members' range that none of them has."""
+    used = {context for _, context, _ in expected_contexts(model)} | {model.helpcontext}
+    members = [context for context in used if context >= 21200]
+    return next(number for number in range(min(members), max(members) + 2) if number not in used)
+
+
 def check_map(args):
-    wine_sh, arch, prefix, contexts_exe, chm_path = args
+    idl, wine_sh, arch, prefix, contexts_exe, chm_path = args
     library = LibraryHelp(wine_sh, arch, prefix, contexts_exe)
+    check_library_contexts(library, load(idl))
     help_file = HelpFile(chm_path)
     if library.help_file != pathlib.Path(chm_path).name:
         fail(f'the type library names the help file {library.help_file}, the build wrote {pathlib.Path(chm_path).name}')
@@ -217,10 +252,10 @@ def check_map(args):
 # ---------------------------------------------------------------------------------- the help viewer
 
 def check_open(args):
-    run_in_desktop, wine_sh, arch, prefix, contexts_exe, open_exe, chm_path = args
+    idl, run_in_desktop, wine_sh, arch, prefix, contexts_exe, open_exe, chm_path = args
     library = LibraryHelp(wine_sh, arch, prefix, contexts_exe)
     help_file = HelpFile(chm_path)
-    unassigned = 21231
+    unassigned = unassigned_context(load(idl))
     if unassigned == library.context or any(context == unassigned for _, context, _ in library.members):
         fail(f'{unassigned} should be assigned to nothing')
     rows = [('the library', library.context, None)]
@@ -263,7 +298,7 @@ def check_docs(args):
     with tempfile.TemporaryDirectory() as written:
         package = pathlib.Path(generator)
         status, _, err = run([sys.executable, '-m', package.name, idl, topics, '--markdown', written],
-                             dict(os.environ, PYTHONPATH=str(package.parent)))
+                             dict(os.environ, PYTHONPATH=os.pathsep.join([str(package.parent), str(SERVER)])))
         if status != 0:
             fail(f'the generator failed: {err}')
             return finish('docs')

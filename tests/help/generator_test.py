@@ -8,13 +8,14 @@ import textwrap
 import unittest
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / 'help'))
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / 'server'))
 from generator.checks import check  # noqa: E402
 from generator.examples import examples, write_examples  # noqa: E402
 from generator.html_topics import HtmlRenderer, write_topics  # noqa: E402
-from generator.interface import Interface  # noqa: E402
 from generator.markdown import MarkdownRenderer  # noqa: E402
 from generator.project import contents, index, project, write_project  # noqa: E402
 from generator.prose import ProseError, Reference, join_lines  # noqa: E402
+from interface_model import read  # noqa: E402
 
 IDL = textwrap.dedent('''\
     [uuid(00000000-0000-0000-0000-000000000001), version(1.0), helpstring("Sample & Co 1.0"),
@@ -200,18 +201,18 @@ def reference(changes=None):
                 text = text.replace(old, new)
             pathlib.Path(folder, name).parent.mkdir(exist_ok=True)
             pathlib.Path(folder, name).write_text(text, encoding='utf-8')
-        result = Reference(Interface(IDL), folder)
+        result = Reference(read(IDL), folder)
     check(result)
     return result
 
 
 class InterfaceTest(unittest.TestCase):
     def test_reads_library_members_and_enumerations(self):
-        interface = Interface(IDL)
-        self.assertEqual((interface.library_name, interface.library_helpstring, interface.helpfile,
+        interface = read(IDL)
+        self.assertEqual((interface.name, interface.helpstring, interface.helpfile,
                           interface.helpcontext), ('SampleLib', 'Sample & Co 1.0', 'Sample.chm', 500))
-        self.assertEqual(interface.interface_names, ['ISample', 'ISample2'])
-        self.assertEqual(interface.interface_name, 'ISample2')
+        self.assertEqual([i.name for i in interface.interfaces], ['ISample', 'ISample2'])
+        self.assertEqual(interface.default_interface.name, 'ISample2')
         self.assertEqual(list(interface.members), ['Value', 'Table', 'Paint', 'Lists', 'Later'])
         self.assertEqual(interface.enumerations['qrvColourConst'].constants,
                          [('qrvRed', 1), ('qrvGreen', 2), ('qrvAll', -1)])
@@ -219,22 +220,22 @@ class InterfaceTest(unittest.TestCase):
         self.assertIsNone(interface.constant('qrvBlue'))
 
     def test_reads_accessors_and_parameters(self):
-        members = Interface(IDL).members
+        members = read(IDL).members
         value = members['Value']
         self.assertEqual([a.kind for a in value.accessors], ['get', 'put'])
         self.assertTrue(value.is_property and value.writable)
         self.assertEqual((value.documented.dispid, value.documented.helpcontext), (0, 501))
         self.assertFalse(members['Table'].writable)
         paint = members['Paint']
-        self.assertEqual((paint.kind_word, paint.documented.hidden, paint.documented.helpstring),
-                         ('method', True, 'Paints'))
-        rows = [(p.name, p.type_name, p.optional, p.default, p.output) for p in paint.described_parameters]
-        self.assertEqual(rows, [('Date', 'VARIANT', True, None, False), ('Colour', 'qrvColourConst', True, '2', False),
-                                ('Loud', 'VARIANT_BOOL', True, '0', False)])
+        self.assertEqual((paint.is_property, paint.documented.hidden, paint.documented.helpstring),
+                         (False, True, 'Paints'))
+        rows = [(p.name, p.type_name, p.optional, p.default, p.out) for p in paint.described_parameters]
+        self.assertEqual(rows, [('Date', 'VARIANT', True, None, False), ('Colour', 'qrvColourConst', True, 2, False),
+                                ('Loud', 'VARIANT_BOOL', True, 0, False)])
         self.assertEqual((paint.result.name, paint.result.type_name), ('Count', 'long'))
         lists = members['Lists']
         self.assertIsNone(lists.result)
-        self.assertEqual([(p.name, p.optional, p.output) for p in lists.described_parameters],
+        self.assertEqual([(p.name, p.optional, p.out) for p in lists.described_parameters],
                          [('EndDate', False, False), ('Array', False, True)])
         self.assertIsNone(lists.documented.helpstring)
 
@@ -277,7 +278,7 @@ class ChecksTest(unittest.TestCase):
             with tempfile.TemporaryDirectory() as folder:
                 pathlib.Path(folder, 'ja').mkdir()
                 pathlib.Path(folder, 'ja', 'extra.md').write_text('# 余分\n', encoding='utf-8')
-                Reference(Interface(IDL), folder)
+                Reference(read(IDL), folder)
         self.assertIn('ja/extra.md: there is no English page extra.md', str(caught.exception))
 
     def test_lists_topics_not_in_both_languages(self):

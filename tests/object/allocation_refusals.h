@@ -1,22 +1,31 @@
-// An allocator spy for the out-of-memory tests of the members that hand out memory.
+// A spy on the task allocator, through which the platform allocates BSTRs, SAFEARRAYs and what its
+// VARIANT conversions need: the requests that the chosen rule refuses fail, as in a process out of
+// memory. One for the process, registered on first use and kept: the platform holds a spy until every
+// block it saw is freed, which its string cache may never do.
 #pragma once
 
 #include <windows.h>
 #include <objbase.h>
 
-// While armed, refuses every request to the task allocator of at least `refused` bytes, as a process out
-// of memory would: the platform's allocator spy may fail a request, and SAFEARRAYs and long strings are
-// allocated through that allocator. Keep one static, since the platform may hold a spy until blocks it saw
-// are freed.
-class LargeAllocationsFail final : public IMallocSpy {
-public:
-    explicit LargeAllocationsFail(SIZE_T refused) : refused_(refused) {}
+#include <functional>
 
-    HRESULT Arm() {
-        refusals_ = 0;
-        return CoRegisterMallocSpy(this);
+class AllocationSpy final : public IMallocSpy {
+public:
+    // Whether the request-th request since the rule was chosen, of `size` bytes, fails.
+    using Rule = std::function<bool(int request, SIZE_T size)>;
+
+    // Null when the platform refuses the spy.
+    static AllocationSpy* Instance() {
+        static AllocationSpy spy;
+        static const bool registered = CoRegisterMallocSpy(&spy) == S_OK;
+        return registered ? &spy : nullptr;
     }
-    void Disarm() { CoRevokeMallocSpy(); }
+    void Refuse(Rule rule) {
+        requests_ = 0;
+        refusals_ = 0;
+        rule_ = std::move(rule);
+    }
+    void RefuseNothing() { rule_ = nullptr; }
     int Refusals() const { return refusals_; }
 
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
@@ -28,7 +37,7 @@ public:
     STDMETHODIMP_(ULONG) Release() override { return 1; }
     // A zero answer to a non-empty request makes the allocator fail it.
     STDMETHODIMP_(SIZE_T) PreAlloc(SIZE_T request) override {
-        if (request < refused_) return request;
+        if (request == 0 || !rule_ || !rule_(++requests_, request)) return request;
         ++refusals_;
         return 0;
     }
@@ -48,6 +57,9 @@ public:
     STDMETHODIMP_(void) PostHeapMinimize() override {}
 
 private:
-    SIZE_T refused_;
+    AllocationSpy() = default;
+
+    Rule rule_;
+    int requests_ = 0;
     int refusals_ = 0;
 };

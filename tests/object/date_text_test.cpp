@@ -173,24 +173,24 @@ TEST_F(DateTextTest, FormatDateTakesItsArguments) {
 }
 
 // Some 2,000 units of text take 4 KB: a refused allocation gives E_OUTOFMEMORY and no string. Only the
-// member's own allocation happens while the spy is armed (the platform's spy cannot free a string it never
-// saw allocated), and the length is checked after it, so that no string of that size waits in the
-// platform's cache of freed strings.
+// member's own requests are refused, and the length is checked after it, so that no string of that size
+// waits in the platform's cache of freed strings.
 TEST_F(DateTextTest, FormatDateReportsOutOfMemory) {
-    static LargeAllocationsFail allocator(4000);
+    AllocationSpy* const allocator = AllocationSpy::Instance();
+    ASSERT_NE(allocator, nullptr);
     std::wstring repeated;
     for (int i = 0; i < 204; ++i)
         repeated += L"dddd ";
     const Text pattern(repeated);
     const double wednesday = Serial(2019, 5, 1);
     BSTR result = reinterpret_cast<BSTR>(1);
-    ASSERT_EQ(allocator.Arm(), S_OK);
+    allocator->Refuse([](int, SIZE_T size) { return size >= 4000; });
     const HRESULT hr = q3->FormatDate(DateArg(wednesday), pattern.Get(), &result);
-    allocator.Disarm();
-    EXPECT_GE(allocator.Refusals(), 1);
+    allocator->RefuseNothing();
+    EXPECT_GE(allocator->Refusals(), 1);
     EXPECT_EQ(hr, E_OUTOFMEMORY);
     EXPECT_EQ(result, nullptr);
-    // Freed once the spy is gone (the platform revokes it when the last block it saw is freed).
+    // Freed, should the member have answered a string.
     const Bstr written(result == reinterpret_cast<BSTR>(1) ? nullptr : result);
     EXPECT_EQ(Format(wednesday, repeated).text.size(), 2040u);
 }

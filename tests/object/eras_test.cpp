@@ -3,7 +3,10 @@
 #include "com/owners.h"
 #include "tests/object/object_fixture.h"
 
+#include <atomic>
+#include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -164,6 +167,30 @@ class SystemErasTest : public EraTest {
 protected:
     static void Import(const std::wstring& lines) { PlatformEraList::Import(lines); }
 
+    // Faster than an import for keys of thousands of values.
+    static void SetText(HKEY key, const std::wstring& name, const std::wstring& text) {
+        ASSERT_EQ(RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                 DWORD((text.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+    // Windows' own eras, Reiwa first: a list read between two of these writes still ends in Reiwa.
+    static void SetWindowsEras(HKEY key) {
+        static const wchar_t* const eras[][2] = {{L"2019 05 01", L"\u4EE4\u548C_\u4EE4_Reiwa_R"},
+                                                 {L"1989 01 08", L"\u5E73\u6210_\u5E73_Heisei_H"},
+                                                 {L"1926 12 25", L"\u662D\u548C_\u662D_Showa_S"},
+                                                 {L"1912 07 30", L"\u5927\u6B63_\u5927_Taisho_T"},
+                                                 {L"1868 01 01", L"\u660E\u6CBB_\u660E_Meiji_M"}};
+        for (const auto& era : eras) {
+            SetText(key, era[0], era[1]);
+        }
+    }
+    // Values that are no eras, named prefix and a number, which sort by their names.
+    static void SetOthers(HKEY key, const std::wstring& prefix, int count) {
+        for (int i = 0; i < count; ++i) {
+            SetText(key, prefix + std::to_wstring(10000 + i), L"a_b_c_d");
+        }
+    }
+
     PlatformEraList list_;
 };
 
@@ -231,6 +258,60 @@ TEST_F(SystemErasTest, MoreThan64ErasGiveTheCurrentEras) {
     ASSERT_EQ(q2->put_EraSystem(qrvSystemEras), S_OK);
     SetValue(Serial(2026, 12, 25));
     EXPECT_EQ(Facts(), (EraFacts{4, 8, 4, 8, L"Reiwa", L"Reiwa"}));
+}
+
+// Every value is read, however many other values the key holds and wherever they sort (Wine enumerates
+// by name): the list's own Meiji 1 on 1868-09-07, which the built-in tables do not have, shows it was read.
+TEST_F(SystemErasTest, ErasAmongThousandsOfOtherValuesAreRead) {
+    static const struct {
+        const wchar_t* prefix;  // sorting between Heisei and Reiwa, or before every era
+        int count;
+    } cases[] = {{L"2000 other ", 4092}, {L"0 other ", 10000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " other values");
+        PlatformEraList::Remove();
+        {
+            const RegKey key = PlatformEraList::Create();
+            SetWindowsEras(key.Get());
+            SetOthers(key.Get(), c.prefix, c.count);
+        }
+        ASSERT_EQ(q2->put_EraSystem(qrvSystemEras), S_OK);
+        SetValue(Serial(2026, 12, 25));
+        EXPECT_EQ(Facts(), (EraFacts{4, 8, 4, 8, L"Reiwa", L"Reiwa"}));
+        SetValue(Serial(1868, 9, 7));
+        EXPECT_EQ(Facts(), (EraFacts{0, 1, 0, 1, L"Meiji", L"Meiji"}));
+    }
+}
+
+// A key deleted while it is read gives the built-in current eras, never the part read before: 2026 is in
+// Reiwa whether the list or the built-in table answers.
+TEST_F(SystemErasTest, AKeyDeletedWhileReadGivesNoPartOfItsList) {
+    std::atomic<bool> stop = false;
+    std::atomic<int> cycles = 0;
+    std::thread churn([&] {
+        while (!stop) {
+            PlatformEraList::Remove();
+            const RegKey key = PlatformEraList::Create();
+            SetWindowsEras(key.Get());
+            // Between Heisei and Reiwa, so that a read cut short often has Heisei as its last era.
+            SetOthers(key.Get(), L"2000 other ", 300);
+            ++cycles;
+        }
+    });
+    constexpr int Puts = 400;
+    int wrong = 0, fullList = 0, builtIn = 0;
+    for (int put = 0; put < Puts; ++put) {
+        ASSERT_EQ(q2->put_EraSystem(qrvSystemEras), S_OK);
+        SetValue(Serial(2026, 12, 25));
+        wrong += Name(qrvEraEnglish) == L"Reiwa" ? 0 : 1;
+        SetValue(Serial(1868, 9, 7));
+        (Name(qrvEraEnglish) == L"Meiji" ? fullList : builtIn) += 1;
+    }
+    stop = true;
+    churn.join();
+    std::printf("%d puts over %d deletions: %d read the key's list, %d the built-in eras, %d another era for 2026\n",
+                Puts, cycles.load(), fullList, builtIn, wrong);
+    EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

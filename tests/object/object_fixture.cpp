@@ -81,6 +81,13 @@ constexpr wchar_t ErasKey[] = L"SYSTEM\\CurrentControlSet\\Control\\Nls\\Calenda
 
 void PlatformEraList::Remove() { RegDeleteTreeW(HKEY_LOCAL_MACHINE, ErasKey); }
 
+RegKey PlatformEraList::Create() {
+    RegKey key;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, ErasKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Put(), nullptr),
+              ERROR_SUCCESS);
+    return key;
+}
+
 void PlatformEraList::Import(const std::wstring& lines) {
     wchar_t folder[MAX_PATH];
     ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);

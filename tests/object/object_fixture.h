@@ -75,6 +75,8 @@ public:
     PlatformEraList& operator=(const PlatformEraList&) = delete;
 
     static void Remove();
+    // The key, created empty if it is missing, open for writing values.
+    static RegKey Create();
     // Imports a .reg file in UTF-16, as Windows' guidance for testing a new era has it: `lines` are the
     // values, each "\"YYYY MM DD\"=..." with CR LF, and end with an empty line.
     static void Import(const std::wstring& lines);

@@ -226,15 +226,16 @@ TEST_F(ObjectTest, EnumWeekdaysNeverWalksBeyondTheValidRange) {
 
 // The array of every Friday needs 4 MB, which the allocator refuses.
 TEST_F(ObjectTest, EnumWeekdaysReportsOutOfMemory) {
-    static LargeAllocationsFail allocator(1 << 20);
+    AllocationSpy* const allocator = AllocationSpy::Instance();
+    ASSERT_NE(allocator, nullptr);
     LONG count = 5;
     VARIANT array;
     VariantInit(&array);
-    ASSERT_EQ(allocator.Arm(), S_OK);
+    allocator->Refuse([](int, SIZE_T size) { return size >= (1 << 20); });
     const HRESULT hr = q->EnumWeekdays(DateArg(Serial(100, 1, 1)), DateArg(Serial(9999, 12, 31)), &array, qrvFriday,
                                        qrvAllWeeks, &count);
-    allocator.Disarm();
-    EXPECT_GE(allocator.Refusals(), 1);
+    allocator->RefuseNothing();
+    EXPECT_GE(allocator->Refusals(), 1);
     EXPECT_EQ(hr, E_OUTOFMEMORY);
     EXPECT_EQ(count, -1);
     EXPECT_EQ(V_VT(&array), VT_NULL);

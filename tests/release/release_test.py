@@ -18,7 +18,7 @@ sys.path.insert(0, str(ROOT / "tests" / "release"))
 sys.path.insert(0, str(ROOT / "tests" / "support"))
 import package  # noqa: E402
 import ice  # noqa: E402
-from earlier_release import earlier_release  # noqa: E402
+from earlier_release import RELEASES, earlier_release  # noqa: E402
 from families import FAMILIES, HELP_LINK, folder_paths  # noqa: E402
 from registration import CLSID, LIBID, MACHINE_CLASSES, USER_CLASSES, Prefix, parse_reg, windows_path  # noqa: E402
 from rows import BITS, PER_VIEW  # noqa: E402
@@ -274,24 +274,24 @@ def test_dropped_row(family, references):
     check(not family.prefix.residue(), "dropped row: nothing left")
 
 
-# The previous release, which users of 6.0 upgrade from, as each Windows tree's upgrade test builds it from
-# history and keeps it.
+# The earlier releases, which users upgrade from, as each Windows tree's upgrade test builds them from history
+# and keeps them.
 EARLIER_TREES = {"x86": "i686", "x64": "x86_64"}
 STRIP = {"x86": "i686-w64-mingw32-strip", "x64": "x86_64-w64-mingw32-strip"}
 
 
-def earlier_package(family, folder):
-    """The previous release's package of the family, made in `folder` as that release made it: its DLLs with
-    the debug information stripped, its manifests and help file, the rows its DLLs' regsvr32 writes and its
-    package writer, all from the tree of history. Returns the release's version and the package."""
+def earlier_package(family, release, folder):
+    """Release `release`'s package of the family, made in `folder` as that release made it: its DLLs with the
+    debug information stripped, its manifests and help file, the rows its DLLs' regsvr32 writes and its
+    package writer, all from the tree of history. Returns the release and the package."""
     releases = {arch: earlier_release(f"mingw-{EARLIER_TREES[arch]}.cmake",
-                                      ROOT / "build" / EARLIER_TREES[arch] / "upgrade" / "earlier")
+                                      ROOT / "build" / EARLIER_TREES[arch] / "upgrade", release)
                 for arch in family.dlls}
-    for arch, release in releases.items():
+    for arch, built in releases.items():
         (folder / arch).mkdir(parents=True)
-        subprocess.run([STRIP[arch], "--strip-debug", "-o", folder / arch / "kalvor60.dll", release.dll], check=True)
-        shutil.copy(release.manifest, folder / arch)
-        shutil.copy(release.help_file, folder / arch)
+        subprocess.run([STRIP[arch], "--strip-debug", "-o", folder / arch / "kalvor60.dll", built.dll], check=True)
+        shutil.copy(built.manifest, folder / arch)
+        shutil.copy(built.help_file, folder / arch)
     earlier = releases[family.dlls[-1]]
     scripts = earlier.source / "scripts" / "release"
     captures = folder / "captures.json"
@@ -304,7 +304,7 @@ def earlier_package(family, folder):
                     "--version", earlier.version, "--help-file", earlier.help_file.name, "--manifest",
                     earlier.manifest.name, "--out", msi] +
                    [f"--files={arch}={folder / arch}" for arch in family.dlls], check=True)
-    return earlier.version, msi
+    return earlier, msi
 
 
 def library_versions(rows):
@@ -317,7 +317,9 @@ def check_one_registration(family, what):
     installed DLL of this release."""
     rows = family.prefix.snapshot(family.base)
     versions = library_versions(rows)
-    check(len(versions) == 1, f"{what}: one version of the library is registered", str(versions))
+    library = shipped_interface()[2]
+    check(versions == [library], f"{what}: one version of the library is registered, {library} of the SDK's IDL",
+          str(versions))
     release = {(DIST / arch / "kalvor60.dll").read_bytes() for arch in family.dlls}
     named = {data for _, _, _, data in rows if data and data.lower().endswith("\\kalvor60.dll")}
     stale = [path for path in named if not (drive_path(family.prefix, path).is_file() and
@@ -331,18 +333,23 @@ def drive_path(prefix, path):
     return prefix.path / "drive_c" / path[3:].replace("\\", "/")
 
 
-def test_upgrade(family, references):
-    """The previous release is replaced by this one and leaves nothing of its own; this one is not replaced by
-    the previous one."""
+def version_order(version):
+    return tuple(int(part) for part in version.split("."))
+
+
+def test_upgrade(family, references, release):
+    """Earlier release `release` is replaced by this one and leaves nothing of its own; this one is not
+    replaced by the earlier one."""
     title = FAMILIES[family.name]["title"]
-    what = f"{family.name} upgrade"
+    what = f"{family.name} upgrade from {release}"
     with tempfile.TemporaryDirectory(dir=WORK) as tmp:
-        older, old = earlier_package(family, Path(tmp))
-        check(older.startswith("6.0."), f"{what}: the previous release is a 6.0 one ({older})")
+        earlier, old = earlier_package(family, release, Path(tmp))
+        older = earlier.version
+        check(version_order(older) < version_order(VERSION), f"{what}: {older} is older than {VERSION}")
         check(family.install(msi=old) == 0 and products(family.prefix, title) == [older], f"{what}: {older} installs",
               str(products(family.prefix, title)))
         versions = library_versions(family.prefix.snapshot(family.base))
-        check(versions == ["1.0"], f"{what}: {older} registers library 1.0", str(versions))
+        check(versions == [earlier.library], f"{what}: {older} registers library {earlier.library}", str(versions))
         check(family.install() == 0, f"{what}: {VERSION} over {older} exits 0")
         check(products(family.prefix, title) == [VERSION], f"{what}: one product, {VERSION}",
               str(products(family.prefix, title)))
@@ -358,18 +365,28 @@ def test_upgrade(family, references):
     check_removed(family)
 
 
+# What script samples print for 2003-09-12, among their other lines: a fiscal year from April, and the
+# business days after Respect for the Aged Day (September 15) moved to the third Monday in 2003.
+SAMPLE_LINES = {"vbscript/facts.vbs": "fiscal year:            2003, 2003-04-01 to 2004-03-31",
+                "jscript/quarters.js": "Fiscal year 2003 of 2003-09-12",
+                "vbscript/business_days.vbs": "5 business days after 2003-09-12: 2003-09-22"}
+
+
 def test_samples(family):
     """The bundle's script samples run against the installed package as they are, and its C++ sample,
     compiled from the bundle's sdk folder alone with mingw-w64, runs too."""
     check(family.install() == 0, f"samples: the {family.name} package installs")
     samples = DIST / "samples"
+    scripts = sorted(p.relative_to(samples).as_posix() for folder in ("vbscript", "jscript")
+                     for p in (samples / folder).iterdir())
     for bits in (32, 64):
-        for script, expected in (("vbscript/facts.vbs", "fiscal year:            2003, 2003-04-01 to 2004-03-31"),
-                                 ("jscript/quarters.js", "Fiscal year 2003 of 2003-09-12")):
+        for script in scripts:
+            expected = SAMPLE_LINES.get(script, "")
             status, output = family.prefix.run("cscript", "//nologo", windows_path(samples / script), "2003-09-12",
                                                bits=bits)
-            check(status == 0 and expected in output, f"samples: {script} under the {bits}-bit cscript prints "
-                  f"\"{expected}\"", output[-800:])
+            check(status == 0 and output.strip() and expected in output,
+                  f"samples: {script} under the {bits}-bit cscript runs" + (f" and prints \"{expected}\"" if expected
+                                                                             else ""), output[-800:])
     with tempfile.TemporaryDirectory(dir=WORK) as tmp:
         bundle = Path(tmp)
         shutil.copytree(DIST / "sdk", bundle / "sdk")
@@ -387,21 +404,75 @@ def test_samples(family):
         if exe.exists():
             status, output = family.prefix.run(windows_path(exe))
             expected = ["FiscalYear 2003, FiscalQuarter 2", "Fiscal year starts 2003-04-01", "Next Monday 2003-09-15",
-                        "FirstMonth 13 gives 0x800A017C, FirstMonth stays 4"]
-            check(status == 0 and output.replace("\r", "").split("\n")[:4] == expected,
-                  "samples: the C++ sample prints the facts of 2003-09-12 and the refused FirstMonth", output)
+                        "FirstMonth 13 gives 0x800A017C, FirstMonth stays 4", "Era Heisei 15",
+                        "Era date 平成15年9月12日"]
+            check(status == 0 and output.replace("\r", "").split("\n")[:6] == expected,
+                  "samples: the C++ sample prints the facts of 2003-09-12, the refused FirstMonth, its era and its "
+                  "era date", output)
+            # The era members need EraSystem 1 for Reiwa: 6.0's table, the default, would say Heisei 38.
+            status, output = family.prefix.run(windows_path(exe), "2026-12-25")
+            lines = output.replace("\r", "").split("\n")
+            check(status == 0 and lines[4:6] == ["Era Reiwa 8", "Era date 令和8年12月25日"],
+                  "samples: the C++ sample gives 2026-12-25 the current era, Reiwa 8", output)
     check_removed(family)
 
 
+def shipped_interface():
+    """The class's default interface, its IID's name and the library's version, as the SDK's IDL says."""
+    idl = (DIST / "sdk" / "quorvel.idl").read_text()
+    found = re.search(r"coclass\s+Quorvel\s*\{\s*\[default\]\s*interface\s+(\w+)", idl)
+    interface = found.group(1) if found else "(none)"
+    found = re.search(r"version\(([\d.]+)\)[^]]*\]\s*library", idl)
+    return interface, f"IID_{interface}", found.group(1) if found else "(none)"
+
+
+def test_bundle():
+    """The bundle's texts say what this release is: its version, the class's default interface and its IID as
+    the SDK's IDL and header declare them, the earlier releases its packages upgrade from, and the newest
+    changes first; the samples are all the script examples; every text has CR LF line ends."""
+    sdk = DIST / "sdk"
+    interface, iid, library = shipped_interface()
+    declared = f"DEFINE_GUID({iid}," in (sdk / "iquorvel.h").read_text() and \
+        f"MIDL_DEFINE_GUID(IID, {iid}," in (sdk / "quorvel_i.c").read_text()
+    check(declared, f"bundle: sdk's header and GUIDs declare {iid}, of the default interface {interface}")
+    texts = {name: (DIST / name).read_text() for name in ("README.txt", "INSTALL.txt", "sdk/README.txt")}
+    for name, text in texts.items():
+        check(f"Version {VERSION}" in text and re.search(rf"default interface is\s+{interface}\b", text),
+              f"bundle: {name} states version {VERSION} and that the default interface is {interface}")
+    for name in ("README.txt", "sdk/README.txt"):
+        check(re.search(rf"\b{iid}\b", texts[name]), f"bundle: {name} names {iid}")
+    check(re.search(rf"CoCreateInstance\([^;]*\b{iid}\b", texts["sdk/README.txt"]) and
+          f"{interface}Ptr q(" in texts["sdk/README.txt"],
+          f"bundle: the SDK page's #include and #import examples ask for {interface}")
+    earlier = [earlier_release("mingw-x86_64.cmake", ROOT / "build" / "x86_64" / "upgrade", release).version
+               for release in RELEASES]
+    install = re.sub(r"\s+", " ", texts["INSTALL.txt"])
+    check(all(version in install for version in earlier) and f"type library {library}" in install and
+          f"one library version, {library}, left" in install,
+          f"bundle: INSTALL.txt names the releases the packages were tested upgrading from, {', '.join(earlier)}, "
+          f"and library {library} of the IDL")
+    changes = re.findall(r"^(\d+\.\d+\.\d+\.\d+)\r?$", (DIST / "CHANGES.txt").read_text(), re.M)
+    check(changes[:1] == [VERSION], f"bundle: CHANGES.txt begins with {VERSION}", str(changes[:3]))
+    examples = ROOT / "examples"
+    expected = sorted([f"vbscript/{p.name}" for p in examples.glob("*.vbs")] +
+                      [f"jscript/{p.name}" for p in examples.glob("*.js")] +
+                      [f"vba/{p.name}" for p in (examples / "vba").glob("*.bas")] +
+                      [f"cpp/{p.name}" for p in (examples / "sdk_client").iterdir()])
+    shipped = sorted(p.relative_to(DIST / "samples").as_posix() for p in (DIST / "samples").rglob("*") if p.is_file())
+    check(shipped == expected, "bundle: the samples are the examples' scripts, VBA modules and the C++ sample",
+          f"    shipped {shipped}\n    expected {expected}")
+    textual = (".txt", ".vbs", ".js", ".bas", ".cpp", ".idl", ".h", ".c")
+    bare = [p.relative_to(DIST).as_posix() for p in DIST.rglob("*") if p.is_file() and
+            (p.suffix in textual or p.name == "LICENSE") and re.search(rb"(?<!\r)\n", p.read_bytes())]
+    check(not bare, "bundle: every text has CR LF line ends", "\n".join(bare))
+
+
 def test_texts():
-    """The bundle's texts have CR LF line ends and no placeholder left; the Japanese one is UTF-8 with a
-    byte order mark, so that Notepad reads it right under any code page, and says where the help is."""
-    texts = sorted(DIST.glob("*.txt")) + [DIST / "LICENSE", DIST / "sdk" / "README.txt"]
-    for text in texts:
-        data = text.read_bytes()
-        check(data.endswith(b"\r\n") and data.count(b"\n") == data.count(b"\r\n") and b"\r\r" not in data,
-              f"{text.relative_to(DIST)} has CR LF line ends only")
-        check(not re.search(rb"@[A-Z]+@", data), f"{text.relative_to(DIST)} has no placeholder left")
+    """The bundle's texts have no placeholder left; the Japanese one is UTF-8 with a byte order mark, so that
+    Notepad reads it right under any code page, and says how to install, what to set first and where the
+    help is."""
+    for text in sorted(DIST.glob("*.txt")) + [DIST / "sdk" / "README.txt"]:
+        check(not re.search(rb"@[A-Z]+@", text.read_bytes()), f"{text.relative_to(DIST)} has no placeholder left")
     data = (DIST / "README-ja.txt").read_bytes()
     check(data.startswith(b"\xef\xbb\xbf"), "README-ja.txt starts with the UTF-8 byte order mark")
     try:
@@ -495,17 +566,20 @@ def main():
         helps = [(DIST / arch / HELP_FILE).read_bytes() for arch in ("x86", "x64")]
         check(helps[0] == helps[1], "the help files of x86 and x64 are the same bytes")
 
+        test_bundle()
         test_texts()
         test_ice_rules()
         references = {archs: x64.reference(list(archs)) for archs in (("x86", "x64"), ("x86",), ("x64",))}
         test_lifecycle(x64, references)
         test_samples(x64)
         test_dropped_row(x64, references)
-        test_upgrade(x64, references)
+        for release in RELEASES:
+            test_upgrade(x64, references, release)
         test_x86_refused_on_64_bit(Family("x86", win64, MACHINE_CLASSES))
         user_references = {archs: user.reference(list(archs)) for archs in (("x86", "x64"), ("x86",), ("x64",))}
         test_lifecycle(user, user_references)
-        test_upgrade(user, user_references)
+        for release in RELEASES:
+            test_upgrade(user, user_references, release)
         test_signing(win64)
         test_lifecycle(x86, {("x86",): x86.reference(["x86"])})
     finally:

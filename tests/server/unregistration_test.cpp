@@ -79,6 +79,14 @@ TEST_P(UnregistrationTest, RemovesTheInterfaceOfADeletedLibraryKey) {
 
     EXPECT_EQ(RunRegsvr32(installation.unregisterSwitches, First()), 0);
     EXPECT_EQ(RemainingKeys(classes_.Get()), std::vector<std::wstring>{});
+    // The platform wrote the interface into both registry views of 64-bit Windows (Wine 8 puts the other
+    // view's copy of a per-user registration among the machine's classes).
+    for (const HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+        for (const REGSAM view : {REGSAM{0}, REGSAM{KEY_WOW64_32KEY}, REGSAM{KEY_WOW64_64KEY}}) {
+            EXPECT_FALSE(KeyExists(root, L"Software\\Classes\\" + InterfaceKey, view))
+                << (root == HKEY_LOCAL_MACHINE ? "machine" : "user") << " view " << std::hex << view;
+        }
+    }
     EXPECT_EQ(RunRegsvr32(installation.unregisterSwitches, First()), 0);
 }
 

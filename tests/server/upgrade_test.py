@@ -7,9 +7,8 @@ names the new DLL; unregistering then leaves nothing of either version.
 
 TOOLCHAIN names the toolchain file whose namesake in the earlier tree builds it; RELEASE is 6.0 or 6.1.
 
-The earlier DLL is built once from the last commit before the version became the next one, 6.0's in
-WORK/earlier, where the release tests find it too, 6.1's in WORK/earlier-6.1
-(tests/support/earlier_release.py)."""
+The earlier DLL is built once from the last commit of its release, in WORK/earlier-RELEASE
+(tests/support/earlier_release.py), where the release tests find it too."""
 
 import shutil
 import sys
@@ -22,8 +21,7 @@ sys.path.insert(0, str(ROOT / "tests" / "support"))
 from earlier_release import earlier_release  # noqa: E402
 from registration import LIBID, IIDS, MACHINE_CLASSES, USER_CLASSES, Prefix  # noqa: E402
 
-# The library that each release registered, and this one's.
-LIBRARIES = {"6.0": "1.0", "6.1": "1.1"}
+# This release and its library.
 CURRENT = "6.2"
 CURRENT_LIBRARY = "1.2"
 
@@ -87,14 +85,13 @@ class Upgrade:
             cscript = "cscript" if self.bits == 32 else "C:\\windows\\system32\\cscript.exe"
             return self.prefix.run(cscript, "//nologo", self.prefix.windows(script), bits=self.bits)[1]
 
-    def run(self, release, earlier, earlier_version, current, scenario):
+    def run(self, release, built, current, scenario):
         """scenario: "same path" (the file replaced), "new path", "moved" (the earlier file is gone), or "per
         user" (the file replaced, both registered for the user alone)."""
         self.user = scenario == "per user"
-        old = self.place(earlier, "old")
-        library = LIBRARIES[release]
-        check(self.regsvr32(old) == 0, f"{scenario}: {release} ({earlier_version}) registers")
-        check(self.library_versions() == [library], f"{scenario}: {release} registered library {library}",
+        old = self.place(built.dll, "old")
+        check(self.regsvr32(old) == 0, f"{scenario}: {release} ({built.version}) registers")
+        check(self.library_versions() == [built.library], f"{scenario}: {release} registered library {built.library}",
               str(self.library_versions()))
         if scenario in ("same path", "per user"):
             new = self.place(current, "old")
@@ -128,9 +125,8 @@ class Upgrade:
 def main():
     arch, toolchain, current, work, release = sys.argv[1], sys.argv[2], Path(sys.argv[3]), Path(sys.argv[4]), \
         sys.argv[5]
-    built = earlier_release(toolchain, work / ("earlier" if release == "6.0" else f"earlier-{release}"), release)
-    earlier, earlier_version = built.dll, built.version
-    check(earlier_version.startswith(f"{release}."), f"the earlier DLL is version {release} ({earlier_version})")
+    built = earlier_release(toolchain, work, release)
+    check(built.version.startswith(f"{release}."), f"the earlier DLL is version {release} ({built.version})")
     prefix = Prefix(work / f"prefix-{release}", arch)
     shutil.rmtree(prefix.path, ignore_errors=True)
     try:
@@ -138,7 +134,7 @@ def main():
         prefix.run("reg", "query", "HKEY_CLASSES_ROOT\\CLSID")  # boots the prefix
         check(not prefix.residue(), "a fresh prefix knows nothing of the server")
         for scenario in ("same path", "new path", "moved", "per user"):
-            upgrade.run(release, earlier, earlier_version, current, scenario)
+            upgrade.run(release, built, current, scenario)
     finally:
         prefix.wait()
         shutil.rmtree(prefix.path, ignore_errors=True)

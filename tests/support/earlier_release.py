@@ -1,7 +1,7 @@
-"""The files of an earlier release built from this repository's history: the DLL, its assembly manifest and
-the help file of release 6.N, from the parent of the commit that made the project version 6.N+1. A build is
-kept in its folder and built again only when that commit changes; the upgrade tests of each Windows tree and
-the release tests share it."""
+"""The files of the earlier releases built from this repository's history: each one's DLL, its assembly
+manifest and the help file, from its own tree with its own build. A build is kept in its folder and built again
+only when that folder lacks it or holds another commit; the upgrade tests of each Windows tree and the release
+tests share them."""
 
 import shutil
 import subprocess
@@ -9,28 +9,24 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 
-
-def _git(*args):
-    return subprocess.run(["git", "-C", str(ROOT)] + list(args), capture_output=True, text=True,
-                          check=True).stdout.strip()
-
-
-def _earlier_commit(release):
-    major, minor = release.split(".")
-    following = rf"project\(kalvor60 VERSION {major}\.{int(minor) + 1}\."
-    introduced = _git("log", "--format=%H", "-G", following, "--", "CMakeLists.txt")
-    return _git("rev-parse", introduced.splitlines()[-1] + "^")
+# Each earlier release users upgrade from: the last commit of its version, and the version of the type
+# library its DLL registers.
+RELEASES = {
+    "6.0": ("faa7815ca6095db8579eafad8dd95c1be18a703d", "1.0"),
+    "6.1": ("503731411cfdd65594f06c0386531738750460e7", "1.1"),
+}
 
 
 class EarlierRelease:
     """The earlier tree (`source`, with its own release scripts) and what its build wrote, named as its
-    release facts name it."""
+    release facts name it; `library` is the type library version it registers."""
 
-    def __init__(self, work):
+    def __init__(self, work, release):
         self.source = work / "source"
         build = work / "build"
         facts = dict(line.split("=", 1) for line in (build / "release-facts.txt").read_text().splitlines())
         self.version = facts["version"]
+        self.library = RELEASES[release][1]
         self.dll = build / "server" / "kalvor60.dll"
         self.manifest = build / "server" / facts["manifest"]
         self.help_file = build / "server" / facts["help_file"]
@@ -39,13 +35,14 @@ class EarlierRelease:
         return [self.dll, self.manifest, self.help_file]
 
 
-def earlier_release(toolchain, work, release="6.0"):
-    """The earlier release ("6.0", "6.1") built in `work` with the earlier tree's own toolchain file named like
-    `toolchain`."""
-    commit = _earlier_commit(release)
+def earlier_release(toolchain, work, release):
+    """Release `release` ("6.0", "6.1") built in `work`/earlier-`release` with the earlier tree's own toolchain
+    file named like `toolchain`."""
+    commit = RELEASES[release][0]
+    work = work / f"earlier-{release}"
     source, build, stamp = work / "source", work / "build", work / "commit"
     if stamp.is_file() and stamp.read_text() == commit and (build / "release-facts.txt").is_file():
-        kept = EarlierRelease(work)
+        kept = EarlierRelease(work, release)
         if all(f.is_file() for f in kept.files()):
             return kept
     shutil.rmtree(work, ignore_errors=True)
@@ -57,5 +54,8 @@ def earlier_release(toolchain, work, release="6.0"):
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", str(build), "--target", "kalvor60", "kalvor_help", "-j4"], check=True,
                    stdout=subprocess.DEVNULL)
+    built = EarlierRelease(work, release)
+    if not built.version.startswith(f"{release}."):
+        raise RuntimeError(f"commit {commit} builds version {built.version}, not {release}")
     stamp.write_text(commit)
-    return EarlierRelease(work)
+    return built
