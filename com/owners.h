@@ -1,9 +1,11 @@
 // Owners of what COM and Win32 hand out, each freed one way, here, when its owner goes: interface
-// pointers, SAFEARRAYs and their locked elements, BSTRs, VARIANTs, EXCEPINFOs, registry keys, kernel
-// handles and critical sections. The product and its tests alike hold resources through these.
+// pointers, the descriptions a type information lends, SAFEARRAYs and their locked elements, BSTRs,
+// VARIANTs, EXCEPINFOs, registry keys, kernel handles and critical sections. The product and its tests
+// alike hold resources through these.
 #pragma once
 
 #include <windows.h>
+#include <oaidl.h>
 #include <oleauto.h>
 
 #include <utility>
@@ -69,7 +71,81 @@ public:
 
     T* operator->() const { return this->Get(); }
     void** PutVoid() { return reinterpret_cast<void**>(this->Put()); }
+    // One more reference for an out parameter; null stays null.
+    HRESULT CopyTo(T** out) const {
+        if (!out) return E_POINTER;
+        *out = this->Get();
+        if (*out) (*out)->AddRef();
+        return S_OK;
+    }
+    // Another interface of the same object, by the IID its type declares; other is left empty when there is
+    // none.
+    template <class U>
+    HRESULT Query(ComRef<U>& other) const {
+        if (!this->Get()) return E_POINTER;
+        return this->Get()->QueryInterface(__uuidof(U), other.PutVoid());
+    }
 };
+
+namespace owned {
+
+struct TypeAttrAccess {
+    static HRESULT Fetch(ITypeInfo* info, UINT, TYPEATTR** out) { return info->GetTypeAttr(out); }
+    static void Free(ITypeInfo* info, TYPEATTR* attributes) { info->ReleaseTypeAttr(attributes); }
+};
+struct FuncDescAccess {
+    static HRESULT Fetch(ITypeInfo* info, UINT index, FUNCDESC** out) { return info->GetFuncDesc(index, out); }
+    static void Free(ITypeInfo* info, FUNCDESC* function) { info->ReleaseFuncDesc(function); }
+};
+struct VarDescAccess {
+    static HRESULT Fetch(ITypeInfo* info, UINT index, VARDESC** out) { return info->GetVarDesc(index, out); }
+    static void Free(ITypeInfo* info, VARDESC* variable) { info->ReleaseVarDesc(variable); }
+};
+
+}  // namespace owned
+
+// A description that a type information lends out (its TYPEATTR, a FUNCDESC or a VARDESC), handed back
+// to it when the owner goes; the owner holds a reference to the type information meanwhile.
+template <class Description, class Access>
+class TypeInfoPart {
+public:
+    TypeInfoPart() = default;
+    ~TypeInfoPart() { Reset(); }
+    TypeInfoPart(const TypeInfoPart&) = delete;
+    TypeInfoPart& operator=(const TypeInfoPart&) = delete;
+
+    // The type information's own description (the index picks a member or a variable); whatever was held
+    // is handed back first.
+    HRESULT Fetch(ITypeInfo* info, UINT index = 0) {
+        Reset();
+        if (!info) return E_POINTER;
+        Description* part = nullptr;
+        const HRESULT hr = Access::Fetch(info, index, &part);
+        if (FAILED(hr) || !part) return FAILED(hr) ? hr : E_FAIL;
+        info->AddRef();
+        info_ = info;
+        part_ = part;
+        return S_OK;
+    }
+    const Description* operator->() const { return part_; }
+    const Description* Get() const { return part_; }
+    explicit operator bool() const { return part_ != nullptr; }
+    void Reset() {
+        if (!part_) return;
+        Access::Free(info_, part_);
+        info_->Release();
+        part_ = nullptr;
+        info_ = nullptr;
+    }
+
+private:
+    ITypeInfo* info_ = nullptr;
+    Description* part_ = nullptr;
+};
+
+using TypeAttrRef = TypeInfoPart<TYPEATTR, owned::TypeAttrAccess>;
+using FuncDescRef = TypeInfoPart<FUNCDESC, owned::FuncDescAccess>;
+using VarDescRef = TypeInfoPart<VARDESC, owned::VarDescAccess>;
 
 // The elements of an array, locked for the life of the scope.
 template <class T>

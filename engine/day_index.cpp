@@ -4,8 +4,7 @@
 
 namespace kalvor {
 
-void IndexDays(std::span<const DayNumber> days, bool (*marked)(DayNumber), std::span<uint8_t> categories,
-               std::span<CategoryCounts> blocks) {
+void IndexDays(std::span<const DayNumber> days, std::span<uint8_t> categories, std::span<CategoryCounts> blocks) {
     CategoryCounts running{};
     for (size_t i = 0; i <= days.size(); ++i) {
         if (i % DayIndexBlock == 0) {
@@ -15,7 +14,7 @@ void IndexDays(std::span<const DayNumber> days, bool (*marked)(DayNumber), std::
             break;
         }
         const DayNumber day = days[i];
-        const int32_t category = WeekdayOfDay(day) - 1 + (marked && marked(day) ? MarkedCategory : 0);
+        const int32_t category = WeekdayOfDay(day) - 1 + 7 * categories[i];
         categories[i] = static_cast<uint8_t>(category);
         ++running.of[category];
     }

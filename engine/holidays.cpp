@@ -2,10 +2,10 @@
 // substitute and citizens' holidays that those give.
 #include "engine/holidays.h"
 
+#include "engine/built_once.h"
+
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <thread>
 
 namespace kalvor {
 
@@ -64,6 +64,10 @@ constexpr DatedHoliday Moves[] = {
     {Kind::MarineDay, {2021, 7, 22}}, {Kind::SportsDay, {2021, 7, 23}}, {Kind::MountainDay, {2021, 8, 8}},
 };
 
+// Where the formula misses the astronomical equinox day: the autumnal equinox of 2107 falls at 23:37 Japan
+// Standard Time on September 23, not on the 24th.
+constexpr DatedHoliday EquinoxMends[] = {{Kind::AutumnalEquinoxDay, {2107, 9, 23}}};
+
 constexpr DatedHoliday OneOffs[] = {
     {Kind::CrownPrinceAkihitoWedding, {1959, 4, 10}}, {Kind::EmperorShowaFuneral, {1989, 2, 24}},
     {Kind::EnthronementCeremony, {1990, 11, 12}},     {Kind::CrownPrinceNaruhitoWedding, {1993, 6, 9}},
@@ -96,6 +100,15 @@ int16_t EquinoxDay(const EquinoxFormula& f, int16_t year, int32_t base) {
     return static_cast<int16_t>((base + YearDrift * n - Millionths * leaps) / Millionths);
 }
 
+DayNumber EquinoxDate(Kind kind, CivilDate formula) {
+    for (const DatedHoliday& mend : EquinoxMends) {
+        if (mend.kind == kind && mend.date.year == formula.year) {
+            return DayFromCivil(mend.date);
+        }
+    }
+    return DayFromCivil(formula);
+}
+
 DayNumber RuleDay(const Rule& rule, int16_t year) {
     for (const DatedHoliday& move : Moves) {
         if (move.kind == rule.kind && move.date.year == year) {
@@ -117,7 +130,7 @@ struct Entry {
 struct Table {
     std::array<DayNumber, MaxNationalHolidays> days;
     std::array<Kind, MaxNationalHolidays> kinds;
-    std::array<uint8_t, MaxNationalHolidays> categories;
+    std::array<uint8_t, MaxNationalHolidays> categories;  // every day of rank 0
     std::array<CategoryCounts, IndexBlocks(MaxNationalHolidays)> blocks;
     size_t size;
 };
@@ -150,8 +163,10 @@ void AddNationalHolidays(EntryList& list) {
         }
         for (const EquinoxFormula& f : Equinoxes) {
             if (year >= f.firstYear && year <= f.lastYear) {
-                list.Add(DayFromCivil({year, 3, EquinoxDay(f, year, f.vernal)}), Kind::VernalEquinoxDay);
-                list.Add(DayFromCivil({year, 9, EquinoxDay(f, year, f.autumnal)}), Kind::AutumnalEquinoxDay);
+                list.Add(EquinoxDate(Kind::VernalEquinoxDay, {year, 3, EquinoxDay(f, year, f.vernal)}),
+                         Kind::VernalEquinoxDay);
+                list.Add(EquinoxDate(Kind::AutumnalEquinoxDay, {year, 9, EquinoxDay(f, year, f.autumnal)}),
+                         Kind::AutumnalEquinoxDay);
             }
         }
     }
@@ -211,28 +226,13 @@ void BuildTable(Table& table) {
         table.days[i] = all[i].day;
         table.kinds[i] = all[i].kind;
     }
-    IndexDays({table.days.data(), table.size}, nullptr, {table.categories.data(), table.size},
+    IndexDays({table.days.data(), table.size}, {table.categories.data(), table.size},
               {table.blocks.data(), IndexBlocks(table.size)});
 }
 
-// Built on first use, once even when threads race to it, into static storage. No function-local static:
-// its guard runs through the thread library, whose records of threads a DLL does not give back on unload.
-enum class TableState { NotBuilt, Building, Built };
-Table builtTable;
-std::atomic<TableState> tableState = TableState::NotBuilt;
+constinit BuiltOnce<Table, BuildTable> holidayTable;
 
-const Table& HolidayTable() {
-    while (tableState.load(std::memory_order_acquire) != TableState::Built) {
-        TableState expected = TableState::NotBuilt;
-        if (tableState.compare_exchange_strong(expected, TableState::Building, std::memory_order_acquire)) {
-            BuildTable(builtTable);
-            tableState.store(TableState::Built, std::memory_order_release);
-        } else if (expected == TableState::Building) {
-            std::this_thread::yield();
-        }
-    }
-    return builtTable;
-}
+const Table& HolidayTable() { return holidayTable.Get(); }
 
 struct HolidayNames {
     std::u16string_view japanese;

@@ -1,9 +1,12 @@
-' Prints the business days of the month of a date, with the month's holidays by name, and the date that
-' lies five business days after the date (an invoice's due date).
+' Prints the business days of the month of a date, with the month's holidays by name, the date that lies
+' five business days after the date (an invoice's due date), the same at a bank, which also closes on
+' December 31 and January 2 and 3 (a transfer's due date), and the day a sale on the date is paid under
+' month-end closing paid at the end of the next month, moved to the next business day.
 '   cscript //nologo business_days.vbs [DATE]     DATE such as 2026-05-15; today when left out
 Option Explicit
 
 Const qrvNormalYear = 0, qrvMonth = 7, qrvHolidayEnglish = 1
+Const qrvJapaneseHolidays = 1, qrvBankHolidays = 2, qrvRollFollowing = 1
 
 Dim o
 Set o = CreateObject("Mirabo.Kalvor6")
@@ -48,3 +51,8 @@ For Each d In o.EnumHolidays(first, last)
 Next
 n = 5
 WScript.Echo n & " business days after " & Iso(o.Value) & ": " & Iso(o.AddBusinessDays(, n))
+o.HolidayCalendar = qrvBankHolidays
+WScript.Echo n & " bank business days after " & Iso(o.Value) & ": " & Iso(o.AddBusinessDays(, n))
+o.HolidayCalendar = qrvJapaneseHolidays
+WScript.Echo "Paid at the end of the next month, closing at the month's end: " & _
+  Iso(o.PaymentDate(, 0, 1, 0, qrvRollFollowing))

@@ -1,9 +1,11 @@
 // Feeds arbitrary day numbers, doubles and 16-bit fields to every engine operation. The sanitizers
 // catch undefined behaviour for any input; for valid inputs the documented result ranges are checked.
+#include "engine/ages.h"
 #include "engine/business_days.h"
 #include "engine/calendar.h"
 #include "engine/eras.h"
 #include "engine/iso_weeks.h"
+#include "engine/payment_dates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -157,8 +159,18 @@ void CheckBusinessDays(const BusinessCalendar& calendar, DayNumber day, DayNumbe
                 "business step backwards");
     }
 
+    for (int32_t roll = 0; roll <= 4; ++roll) {
+        const DayNumber rolled = RollBusinessDay(calendar, day, static_cast<Roll>(roll));
+        Require(roll == 0 ? rolled == day : rolled == NoDay || IsBusinessDayIn(calendar, rolled), "a roll's result");
+    }
+
     const DayNumber first = day < other ? day : other;
     const DayNumber last = day < other ? other : day;
+    const int32_t age = AgeOn(first, last);
+    Require(age >= 0 && age <= CivilFromDay(last).year - CivilFromDay(first).year, "an age");
+    Require(SchoolEntryYear(first) - CivilFromDay(first).year == 6 ||
+                SchoolEntryYear(first) - CivilFromDay(first).year == 7,
+            "a school entry year");
     const int32_t count = BusinessDaysBetween(calendar, first, last);
     Require(count >= 0 && count <= last - first + 1, "business days of a span");
     Require(first == last || BusinessDaysBetween(calendar, last, first) == -count, "reversed business days");
@@ -237,7 +249,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto listEnd = input.ConsumeIntegral<int32_t>();
     const auto weekOfMonth = input.ConsumeIntegral<int32_t>();
     const auto weekend = input.ConsumeIntegral<int32_t>();
-    const bool national = input.ConsumeBool();
+    const auto holidays = static_cast<HolidayCalendar>(input.ConsumeIntegralInRange<int32_t>(0, 3));
     const auto businessSteps = input.ConsumeIntegral<int32_t>();
     double bits;
     static_assert(sizeof bits == sizeof rawSerial);
@@ -274,8 +286,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)WeekdayRange(day, listEnd, weekday32);
     (void)NationalHolidayOf(day);
     (void)HolidayKindName(static_cast<HolidayKind>(small & 0xFF), static_cast<HolidayLanguage>(weekday32));
-    const BusinessCalendar plain{national, weekend, nullptr};
+    const BusinessCalendar plain{holidays, weekend, nullptr};
     (void)BusinessDayAfter(plain, day, businessSteps);
+    (void)RollBusinessDay(plain, day, static_cast<Roll>(weekday32));
+    (void)PaymentDayOf(plain, day, {small, businessSteps, clock.hour, static_cast<Roll>(weekday32)});
+    (void)ClosingRank(day);
     (void)BusinessDaysBetween(plain, day, listEnd);
     (void)HolidaysBetween(plain, day, listEnd).Next();
 
@@ -313,8 +328,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         extraDays.push_back(input.ConsumeBool() ? input.ConsumeIntegral<int32_t>()
                                                 : valid + input.ConsumeIntegralInRange<int32_t>(-400, 400));
     }
-    const ExtraHolidayList extra(extraDays);
-    const BusinessCalendar calendar{national, weekend, &extra};
+    // Every third of them a workday as well, every other one a workday only.
+    std::vector<DayNumber> extraHolidays;
+    std::vector<DayNumber> workdays;
+    for (size_t i = 0; i < extraDays.size(); ++i) {
+        (i % 2 == 0 ? extraHolidays : workdays).push_back(extraDays[i]);
+        if (i % 3 == 0) {
+            workdays.push_back(extraDays[i]);
+        }
+    }
+    const CompanyDays extra{ExtraDayList(extraHolidays), ExtraDayList(workdays)};
+    const BusinessCalendar calendar{holidays, weekend, &extra};
     const DayNumber other =
         FirstValidDay + static_cast<DayNumber>(static_cast<uint32_t>(listEnd) %
                                                static_cast<uint32_t>(LastValidDay - FirstValidDay + 1));

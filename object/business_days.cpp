@@ -1,5 +1,6 @@
-// The holiday and business-day members: the national holidays and the weekend in force, holidays and
-// their names, business days, steps and counts over them, and the list of the holidays in a range.
+// The holiday and business-day members: the holiday calendar and the weekend in force, holidays and
+// their names, business days, steps and counts over them, a date moved to a business day, and the list of
+// the holidays in a range.
 #include "object/date_list.h"
 #include "object/quorvel.h"
 
@@ -14,7 +15,7 @@ bool IsHolidayLanguage(qrvHolidayNameConst language) {
 }  // namespace
 
 BusinessCalendar CQuorvel::CalendarInForce() const {
-    return {holidayCalendar_ == qrvJapaneseHolidays, weekend_, &extraHolidays_};
+    return {static_cast<kalvor::HolidayCalendar>(holidayCalendar_), weekend_, &extraDays_};
 }
 
 HRESULT CQuorvel::get_HolidayCalendar(qrvHolidayCalendarConst* pVal) {
@@ -26,7 +27,7 @@ HRESULT CQuorvel::get_HolidayCalendar(qrvHolidayCalendarConst* pVal) {
 }
 
 HRESULT CQuorvel::put_HolidayCalendar(qrvHolidayCalendarConst newVal) {
-    if (newVal != qrvNoHolidays && newVal != qrvJapaneseHolidays) {
+    if (newVal < qrvNoHolidays || newVal > qrvGovernmentHolidays) {
         return QRV_E_INVALIDVALUE;
     }
     holidayCalendar_ = static_cast<int16_t>(newVal);
@@ -134,4 +135,22 @@ HRESULT CQuorvel::EnumHolidays(VARIANT StartDate, VARIANT EndDate, VARIANT* pArr
     HolidaysBetween days(calendar, start.Day(), end.Day());
     return MakeDateList(
         count, [&days] { return SerialFromDay(days.Next()); }, *pArray);
+}
+
+HRESULT CQuorvel::RollBusinessDay(VARIANT Date, qrvRollConst Roll, VARIANT* pDate) {
+    if (!pDate) {
+        return E_POINTER;
+    }
+    V_VT(pDate) = VT_NULL;
+    DateValue date;
+    if (const Opening opened = OpenDateArguments({{Date, date}}, IsRoll(Roll), DateRange::ValidDaysOnly);
+        !opened.Proceeds()) {
+        return opened.Answer();
+    }
+    if (const DayNumber rolled =
+            kalvor::RollBusinessDay(CalendarInForce(), date.Day(), static_cast<kalvor::Roll>(Roll));
+        rolled != NoDay) {
+        DateVariantFromDay(*pDate, rolled);
+    }
+    return S_OK;
 }

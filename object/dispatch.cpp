@@ -1,34 +1,6 @@
 // IDispatch: the type information, names and late-bound calls, all driven by the registered description.
 #include "object/quorvel.h"
 
-#include <algorithm>
-#include <cstring>
-#include <optional>
-
-namespace {
-
-// EnumWeekdays' Array, its third parameter, an [out] VARIANT.
-constexpr DISPID ArrayParameter = 2;
-
-// The caller's own variable when EnumWeekdays' Array arrives by reference (VT_BYREF | VT_VARIANT), as script
-// engines pass a variable, named or positional; null otherwise.
-VARIANT* ArrayVariable(DISPID dispIdMember, const DISPPARAMS* params) {
-    if (dispIdMember != DISPID_QRV_ENUMWEEKDAYS || !params || !params->rgvarg) return nullptr;
-    const UINT named = params->rgdispidNamedArgs ? std::min(params->cNamedArgs, params->cArgs) : 0;
-    VARIANT* argument = nullptr;
-    for (UINT i = 0; i < named && !argument; ++i) {
-        if (params->rgdispidNamedArgs[i] == ArrayParameter) argument = &params->rgvarg[i];
-    }
-    // Positional arguments come last, in reverse order.
-    if (!argument && params->cArgs - named > static_cast<UINT>(ArrayParameter)) {
-        argument = &params->rgvarg[params->cArgs - 1 - ArrayParameter];
-    }
-    if (!argument || V_VT(argument) != (VT_BYREF | VT_VARIANT)) return nullptr;
-    return V_VARIANTREF(argument);
-}
-
-}  // namespace
-
 HRESULT CQuorvel::GetTypeInfoCount(UINT* pctinfo) {
     if (!pctinfo) {
         return E_POINTER;
@@ -82,18 +54,10 @@ HRESULT CQuorvel::Invoke(DISPID dispIdMember, REFIID, LCID lcid, WORD wFlags, DI
     if (FAILED(hr)) {
         return hr;
     }
-    // The member writes its array over the caller's variable without reading it (an [out] never is read),
-    // so what the variable held is released here, once the member has replaced it. A call that fails before
-    // the member runs leaves the variable as it was.
-    VARIANT* variable = ArrayVariable(dispIdMember, pDispParams);
-    VARIANT held;
-    if (variable) std::memcpy(&held, variable, sizeof held);
-    IQuorvel3* self = this;
-    std::optional<HRESULT> result;
-    if (directDispatch_) {
-        result = directDispatch_->Invoke(self, dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo);
+    // Without the memory to build the calls, none can be made.
+    if (!directDispatch_) {
+        return E_OUTOFMEMORY;
     }
-    if (!result) result = info->Invoke(self, dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
-    if (variable && std::memcmp(&held, variable, sizeof held) != 0) VariantClear(&held);
-    return *result;
+    IQuorvel3* self = this;
+    return directDispatch_->Invoke(self, dispIdMember, wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
 }

@@ -1,7 +1,9 @@
 // The engine's selectors and numbering are the values of the interface's enumerations, which the members
 // pass through unchanged: checked here, where both are visible.
+#include "engine/business_days.h"
 #include "engine/calendar.h"
 #include "engine/date_text.h"
+#include "engine/holiday_calendars.h"
 #include "engine/holidays.h"
 #include "iquorvel.h"
 
@@ -31,3 +33,14 @@ static_assert(static_cast<int32_t>(HolidayLanguage::Japanese) == qrvHolidayJapan
 // ParseDate hands its Mode to the engine as it is.
 static_assert(static_cast<int32_t>(ParseMode::Lenient) == qrvParseLenient &&
               static_cast<int32_t>(ParseMode::Strict) == qrvParseStrict);
+
+// HolidayCalendar and the rolls are handed to the engine as they are.
+static_assert(static_cast<int32_t>(HolidayCalendar::None) == qrvNoHolidays &&
+              static_cast<int32_t>(HolidayCalendar::National) == qrvJapaneseHolidays &&
+              static_cast<int32_t>(HolidayCalendar::Bank) == qrvBankHolidays &&
+              static_cast<int32_t>(HolidayCalendar::Government) == qrvGovernmentHolidays);
+static_assert(static_cast<int32_t>(Roll::None) == qrvRollNone &&
+              static_cast<int32_t>(Roll::Following) == qrvRollFollowing &&
+              static_cast<int32_t>(Roll::Preceding) == qrvRollPreceding &&
+              static_cast<int32_t>(Roll::ModifiedFollowing) == qrvRollModifiedFollowing &&
+              static_cast<int32_t>(Roll::ModifiedPreceding) == qrvRollModifiedPreceding);

@@ -52,21 +52,17 @@ bool CMemberNames::Add(const OLECHAR* name, DISPID id) {
 }
 
 std::unique_ptr<const CMemberNames> CMemberNames::FromTypeInfo(ITypeInfo* info) {
-    TYPEATTR* attr = nullptr;
-    if (!info || FAILED(info->GetTypeAttr(&attr))) return nullptr;
-    const WORD functions = attr->cFuncs;
-    info->ReleaseTypeAttr(attr);
+    TypeAttrRef attributes;
+    if (FAILED(attributes.Fetch(info))) return nullptr;
 
     std::unique_ptr<CMemberNames> names(new (std::nothrow) CMemberNames);
     if (!names) return nullptr;
-    for (UINT index = 0; index < functions; ++index) {
-        FUNCDESC* function = nullptr;
-        if (FAILED(info->GetFuncDesc(index, &function))) return nullptr;
-        const MEMBERID id = function->memid;
-        info->ReleaseFuncDesc(function);
+    for (UINT index = 0; index < attributes->cFuncs; ++index) {
+        FuncDescRef function;
+        if (FAILED(function.Fetch(info, index))) return nullptr;
         Bstr name;
-        const HRESULT hr = info->GetDocumentation(id, name.Put(), nullptr, nullptr, nullptr);
-        if (FAILED(hr) || !names->Add(name.Get(), id)) return nullptr;
+        const HRESULT hr = info->GetDocumentation(function->memid, name.Put(), nullptr, nullptr, nullptr);
+        if (FAILED(hr) || !names->Add(name.Get(), function->memid)) return nullptr;
     }
     return names;
 }

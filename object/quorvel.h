@@ -160,7 +160,7 @@ public:
     HRESULT STDMETHODCALLTYPE BusinessDays(VARIANT StartDate, VARIANT EndDate, VARIANT* pVal) override;
     HRESULT STDMETHODCALLTYPE EnumHolidays(VARIANT StartDate, VARIANT EndDate, VARIANT* pArray) override;
 
-    // The company's own non-business days (extra_holidays.cpp)
+    // The company's own closing days and working days (extra_days.cpp)
     HRESULT STDMETHODCALLTYPE get_ExtraHolidays(VARIANT* pVal) override;
     HRESULT STDMETHODCALLTYPE put_ExtraHolidays(VARIANT newVal) override;
 
@@ -171,14 +171,30 @@ public:
     HRESULT STDMETHODCALLTYPE FormatDate(VARIANT Date, BSTR Pattern, BSTR* pVal) override;
     HRESULT STDMETHODCALLTYPE ParseDate(VARIANT Text, qrvParseModeConst Mode, VARIANT* pDate) override;
 
+    // Ages and school years (ages.cpp)
+    HRESULT STDMETHODCALLTYPE Age(VARIANT BirthDate, VARIANT Date, LONG* pVal) override;
+    HRESULT STDMETHODCALLTYPE SchoolEntryYear(VARIANT BirthDate, short* pVal) override;
+
+    // A date moved to a business day (business_days.cpp), and payment dates (payment_dates.cpp)
+    HRESULT STDMETHODCALLTYPE RollBusinessDay(VARIANT Date, qrvRollConst Roll, VARIANT* pDate) override;
+    HRESULT STDMETHODCALLTYPE PaymentDate(VARIANT Date, short ClosingDay, short MonthsLater, short PayDay,
+                                          qrvRollConst Roll, VARIANT* pDate) override;
+
+    // The company's own working days (extra_days.cpp)
+    HRESULT STDMETHODCALLTYPE get_ExtraWorkdays(VARIANT* pVal) override;
+    HRESULT STDMETHODCALLTYPE put_ExtraWorkdays(VARIANT newVal) override;
+
 private:
     // Accepts a date argument without writing to it: VT_NULL gives NULL, VT_ERROR (omitted) the object's
     // value, anything else converts to a date or fails with QRV_E_INVALIDVALUE. A converted date outside
     // 0100-01-01..9999-12-31 fails too; one that arrives as VT_DATE is taken as it is.
     HRESULT CoerceDateArgument(const VARIANT& argument, DateValue& date) const;
+    // What a date argument left out (VT_ERROR) stands for: the value, or nothing, when it must be given.
+    enum class IfOmitted { TakeValue, Refuse };
     struct DateArgument {
         const VARIANT& argument;
         DateValue& date;
+        IfOmitted ifOmitted = IfOmitted::TakeValue;
     };
     // Which days a member computes on. 6.0's members take any stored VT_DATE and compute on its wrapped
     // day (AsGiven), as 6.0 did; every newer member answers no date outside 0100-01-01..9999-12-31
@@ -288,5 +304,5 @@ private:
     IsoWeekFacts isoWeekFacts_ = {kalvor::NoIsoWeekDate, -1};
     int16_t holidayCalendar_ = qrvJapaneseHolidays;
     int32_t weekend_ = kalvor::DefaultWeekend;
-    kalvor::ExtraHolidayList extraHolidays_;
+    kalvor::CompanyDays extraDays_;  // ExtraHolidays and ExtraWorkdays
 };

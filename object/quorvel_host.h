@@ -14,7 +14,8 @@ struct QuorvelHost {
     // The names table built from the description that FetchTypeInfo hands out, kept while any object lives;
     // asked after a successful fetch. Null leaves every name to the description.
     virtual const CMemberNames* MemberNames() { return nullptr; }
-    // The direct calls built from the same description and kept as long; null leaves every call to it.
+    // The late-bound calls built from the same description and kept as long; asked after a successful
+    // fetch. Without them (no memory to build them) every late-bound call fails.
     virtual const CDirectDispatch* DirectDispatch() { return nullptr; }
 
 protected:

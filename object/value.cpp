@@ -64,6 +64,9 @@ HRESULT CQuorvel::CoerceDateArgument(const VARIANT& argument, DateValue& date) c
 CQuorvel::Opening CQuorvel::OpenDateArguments(std::initializer_list<DateArgument> arguments, bool numbersValid,
                                               DateRange range) const {
     for (const DateArgument& each : arguments) {
+        if (each.ifOmitted == IfOmitted::Refuse && V_VT(&ThroughReference(each.argument)) == VT_ERROR) {
+            return Opening::Refused(QRV_E_INVALIDVALUE);
+        }
         if (const HRESULT hr = CoerceDateArgument(each.argument, each.date); hr != S_OK) {
             return Opening::Refused(hr);
         }

@@ -26,12 +26,7 @@ HRESULT CTypeInfoCache::Fetch(LCID lcid, ITypeInfo** ppTInfo) {
             }
         }
     }
-    if (typeInfo_) {
-        typeInfo_->AddRef();
-        *ppTInfo = typeInfo_.Get();
-        hr = S_OK;
-    }
-    return hr;
+    return typeInfo_ ? typeInfo_.CopyTo(ppTInfo) : hr;
 }
 
 const CMemberNames* CTypeInfoCache::MemberNames() {

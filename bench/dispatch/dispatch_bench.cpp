@@ -1,7 +1,9 @@
 // Late-bound calls and EnumWeekdays against their yardsticks, in one run: a C++ Invoke of a property with
 // a cached DISPID beside the no-op object's Invoke, a JScript property read beside the no-op object's
-// (property_reads.js under cscript of this bitness), and EnumWeekdays over 0100..9999 beside a plain
-// SAFEARRAY fill of the same dates. Medians of several runs; figures only, not a test.
+// (property_reads.js under cscript of this bitness), EnumWeekdays over 0100..9999 beside a plain
+// SAFEARRAY fill of the same dates, RollBusinessDay and PaymentDate beside AddBusinessDays of five days,
+// and the business-day members under the bank's calendar beside the national one. Medians of several
+// runs; figures only, not a test.
 #include "com/owners.h"
 #include "iquorvel.h"
 #include "tests/server/dll_under_test.h"
@@ -148,6 +150,42 @@ int main() {
             return cells.Result();
         },
         "ms", 1e3, 1.3);
+
+    // Early-bound: a roll of Sunday 2027-01-31 and the payment date of a sale on 2026-12-25 under month-end
+    // closing paid at the end of the next month (the same Sunday, rolled), beside five business days from
+    // the sale.
+    ComRef<IQuorvel3> national, bank;
+    if (FAILED(ours->QueryInterface(IID_IQuorvel3, national.PutVoid())) ||
+        FAILED(CoCreateInstance(ourClass, nullptr, CLSCTX_INPROC_SERVER, IID_IQuorvel3, bank.PutVoid())) ||
+        FAILED(bank->put_HolidayCalendar(qrvBankHolidays))) {
+        std::printf("no IQuorvel3\n");
+        return 1;
+    }
+    const VARIANT sale = DateArg(46381.0), sunday = DateArg(46418.0);
+    Variant found;
+    const auto fiveDays = [&] { return national->AddBusinessDays(sale, 5, found.Put()); };
+    Compare(
+        "RollBusinessDay of a Sunday, following", Calls,
+        [&] { return national->RollBusinessDay(sunday, qrvRollFollowing, found.Put()); }, fiveDays, "ns", 1e9, 1.5);
+    Compare(
+        "RollBusinessDay of a Sunday, modified", Calls,
+        [&] { return national->RollBusinessDay(sunday, qrvRollModifiedFollowing, found.Put()); }, fiveDays, "ns", 1e9,
+        1.5);
+    Compare(
+        "PaymentDate(2026-12-25, 0, 1, 0)", Calls,
+        [&] { return national->PaymentDate(sale, 0, 1, 0, qrvRollFollowing, found.Put()); }, fiveDays, "ns", 1e9, 1.5);
+    // The bank's year-end days sit in the national holidays' index: its members cost what theirs do.
+    Compare(
+        "AddBusinessDays(2026-12-25, 5), bank", Calls, [&] { return bank->AddBusinessDays(sale, 5, found.Put()); },
+        fiveDays, "ns", 1e9, 1.2);
+    const VARIANT rangeStart = DateArg(first), rangeEnd = DateArg(last), newYearsEve = DateArg(46387.0);
+    Compare(
+        "BusinessDays(0100..9999), bank", Calls, [&] { return bank->BusinessDays(rangeStart, rangeEnd, found.Put()); },
+        [&] { return national->BusinessDays(rangeStart, rangeEnd, found.Put()); }, "ns", 1e9, 1.2);
+    VARIANT_BOOL open = VARIANT_FALSE;
+    Compare(
+        "IsBusinessDay(2026-12-31), bank", Calls, [&] { return bank->IsBusinessDay(newYearsEve, &open); },
+        [&] { return national->IsBusinessDay(newYearsEve, &open); }, "ns", 1e9, 1.2);
     std::fflush(stdout);
 
     RunScript(BesideThisProgram("property_reads.js"));

@@ -11,11 +11,11 @@ import pathlib
 
 from .model import Accessor, Enumeration, Interface, Library, Member, ModelError, Parameter
 from .reader import read
-from .rules import DIRECT_TYPES, LEFT_TO_TYPEINFO, check
+from .rules import DIRECT_TYPES, check
 from .released import RELEASED, load_released
 
 __all__ = ['Accessor', 'Enumeration', 'Interface', 'Library', 'Member', 'ModelError', 'Parameter', 'read',
-           'load', 'check', 'DIRECT_TYPES', 'LEFT_TO_TYPEINFO', 'RELEASED', 'load_released']
+           'load', 'check', 'DIRECT_TYPES', 'RELEASED', 'load_released']
 
 
 def load(path, released=RELEASED):

@@ -4,19 +4,17 @@ from .released import released_changes
 
 # The parameter and result types the direct calls of late-bound Invoke make (object/direct_dispatch.cpp),
 # besides every enumeration of the library; an [out] parameter that is not the result must be a VARIANT*.
+# Late-bound Invoke makes every call itself, so a member of any other type could not be called at all.
 DIRECT_TYPES = frozenset({'VARIANT', 'BSTR', 'short', 'long', 'VARIANT_BOOL'})
 DIRECT_OUT_TYPES = frozenset({'VARIANT'})
+# A left-out argument reaches the member as a VT_ERROR VARIANT or as the parameter's default, an integer.
+OPTIONAL_TYPES = frozenset({'VARIANT'})
+DEFAULT_TYPES = frozenset({'short', 'long', 'VARIANT_BOOL'})
 
-# Members left to ITypeInfo::Invoke on purpose, "Interface.Member": why. A member with a parameter type
-# the direct calls cannot make must be listed here; one listed here must need it.
-LEFT_TO_TYPEINFO = {}
 
-
-def check(library, released=None, left_to_typeinfo=None):
+def check(library, released=None):
     """Raises ModelError listing every broken rule; released is the frozen snapshot, or None."""
-    exceptions = LEFT_TO_TYPEINFO if left_to_typeinfo is None else left_to_typeinfo
-    problems = duplicate_dispids(library) + duplicate_help_contexts(library) + \
-        direct_call_types(library, exceptions)
+    problems = duplicate_dispids(library) + duplicate_help_contexts(library) + direct_call_types(library)
     if released is not None:
         problems += released_changes(library, released)
     if problems:
@@ -80,27 +78,21 @@ def unmade_parameters(library, accessor):
                 found.append(f'the [out] parameter {shown} is {parameter.type_name}{"*" * parameter.pointers}')
         elif parameter.pointers or not plain:
             found.append(f'the parameter {shown} is {parameter.type_name}{"*" * parameter.pointers}')
+        elif parameter.default is not None:
+            if parameter.type_name not in DEFAULT_TYPES and parameter.type_name not in library.enumerations:
+                found.append(f'the parameter {shown} is a {parameter.type_name} with a default')
+        elif parameter.optional and parameter.type_name not in OPTIONAL_TYPES:
+            found.append(f'the parameter {shown} is an optional {parameter.type_name} without a default')
     return found
 
 
-def direct_call_types(library, exceptions):
+def direct_call_types(library):
     supported = ', '.join(sorted(DIRECT_TYPES)) + ', an enumeration, [out] VARIANT*'
     problems = []
-    listed = set()
     for accessor in library.accessors:
-        key = f'{accessor.interface.name}.{accessor.name}'
         unmade = unmade_parameters(library, accessor)
-        if key in exceptions:
-            listed.add(key)
-        elif unmade:
-            problems.append(f'{accessor.where}: {"; ".join(unmade)}: the direct calls make {supported}; '
-                            'change the type or list the member in LEFT_TO_TYPEINFO '
-                            '(server/interface_model/rules.py)')
-    for key in exceptions:
-        accessors = [a for a in library.accessors if f'{a.interface.name}.{a.name}' == key]
-        if not accessors:
-            problems.append(f'{library.file_name}: LEFT_TO_TYPEINFO lists {key}, which the IDL does not declare')
-        elif not any(unmade_parameters(library, a) for a in accessors):
-            problems.append(f'{accessors[0].where}: listed in LEFT_TO_TYPEINFO, but the direct calls can make '
-                            'every parameter of it; remove it from the list')
+        if unmade:
+            problems.append(f'{accessor.where}: {"; ".join(unmade)}: the direct calls make {supported}, '
+                            'a default only for an integer and an optional parameter without one only for a '
+                            'VARIANT; change the declaration')
     return problems

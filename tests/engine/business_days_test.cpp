@@ -1,6 +1,7 @@
 #include "engine/business_days.h"
 
 #include "expected_holidays.h"
+#include "tests/engine/business_model.h"
 #include "tests/engine/civil_day.h"
 
 #include <algorithm>
@@ -13,74 +14,6 @@
 
 namespace kalvor {
 namespace {
-
-constexpr int32_t Weekend = DefaultWeekend;
-constexpr int32_t NoBusinessWeekday = 127;
-constexpr DayNumber KnownSaturday = 2451545;  // 2000-01-01
-
-// The plain model: a flag for every valid day, set from the independently computed national holidays and
-// the extra days, and walked day by day.
-class Model {
-public:
-    Model(bool national, int32_t weekend, const std::vector<DayNumber>& extra)
-        : weekend_(weekend), holiday_(LastValidDay - FirstValidDay + 1) {
-        if (national) {
-            for (const ExpectedHoliday& h : ExpectedHolidays) {
-                holiday_[Day(h.year, h.month, h.day) - FirstValidDay] = true;
-            }
-        }
-        for (const DayNumber day : extra) {
-            if (day >= FirstValidDay && day <= LastValidDay) {
-                holiday_[day - FirstValidDay] = true;
-            }
-        }
-    }
-
-    bool IsHoliday(DayNumber day) const { return IsValidDay(day) && holiday_[day - FirstValidDay]; }
-
-    bool IsBusiness(DayNumber day) const {
-        const int32_t weekday = ((day - KnownSaturday) % 7 + 7 + 6) % 7 + 1;
-        return IsValidDay(day) && (weekend_ >> (weekday - 1) & 1) == 0 && !IsHoliday(day);
-    }
-
-    int32_t Count(DayNumber first, DayNumber last) const {
-        const int32_t sign = first <= last ? 1 : -1;
-        if (first > last) {
-            std::swap(first, last);
-        }
-        int32_t count = 0;
-        for (DayNumber day = first; day <= last; ++day) {
-            count += IsBusiness(day);
-        }
-        return sign * count;
-    }
-
-    DayNumber Step(DayNumber day, int32_t days) const {
-        const int32_t direction = days > 0 ? 1 : -1;
-        for (int32_t left = days * direction; left > 0;) {
-            day += direction;
-            if (!IsValidDay(day)) {
-                return NoDay;
-            }
-            left -= IsBusiness(day);
-        }
-        return day;
-    }
-
-    std::vector<DayNumber> Holidays(DayNumber first, DayNumber last) const {
-        std::vector<DayNumber> days;
-        for (DayNumber day = std::min(first, last); day <= std::max(first, last); ++day) {
-            if (IsHoliday(day)) {
-                days.push_back(day);
-            }
-        }
-        return days;
-    }
-
-private:
-    int32_t weekend_;
-    std::vector<uint8_t> holiday_;
-};
 
 std::vector<DayNumber> Listed(HolidaysBetween holidays) {
     std::vector<DayNumber> days;
@@ -119,22 +52,51 @@ DayNumber RandomDay(std::mt19937& random) {
     return std::uniform_int_distribution<DayNumber>(Day(1940, 1, 1), Day(2160, 12, 31))(random);
 }
 
+// Workdays that meet the national holidays, the year-end days, the weekends and the extra holidays where
+// the random spans fall, repeat some and lie outside the valid range; and a few across the whole range.
+std::vector<DayNumber> MixedWorkdays(std::mt19937& random, const std::vector<DayNumber>& extra) {
+    std::uniform_int_distribution<DayNumber> near(Day(1945, 1, 1), Day(2155, 12, 31));
+    std::uniform_int_distribution<DayNumber> anywhere(FirstValidDay, LastValidDay);
+    std::vector<DayNumber> days = {Day(2026, 5, 4), Day(2026, 5, 9), Day(2026, 12, 31), Day(2027, 1, 2),
+                                   FirstValidDay,   LastValidDay,    FirstValidDay - 1, LastValidDay + 1};
+    for (size_t i = 3; i < std::size(ExpectedHolidays); i += 11) {
+        days.push_back(Day(ExpectedHolidays[i].year, ExpectedHolidays[i].month, ExpectedHolidays[i].day));
+    }
+    for (size_t i = 0; i < std::size(ExpectedYearEndDays); i += 5) {
+        days.push_back(Day(ExpectedYearEndDays[i].year, ExpectedYearEndDays[i].month, ExpectedYearEndDays[i].day));
+    }
+    for (size_t i = 0; i < extra.size(); i += 9) {
+        days.push_back(extra[i]);
+    }
+    for (int i = 0; i < 3000; ++i) {
+        days.push_back(near(random));
+    }
+    for (int i = 0; i < 200; ++i) {
+        days.push_back(anywhere(random));
+    }
+    days.push_back(days[50]);
+    return days;
+}
+
 TEST(BusinessDays, AgreeWithADayByDayCount) {
     std::mt19937 random(20261225);
     const std::vector<DayNumber> mixed = MixedExtraDays(random);
+    const std::vector<DayNumber> working = MixedWorkdays(random, mixed);
     std::vector<int32_t> masks = {0, 1, 64, Weekend, 62, 126, NoBusinessWeekday};
     for (int i = 0; i < 3; ++i) {
         masks.push_back(std::uniform_int_distribution<int32_t>(0, 127)(random));
     }
     for (const int32_t weekend : masks) {
-        for (const bool national : {true, false}) {
-            for (const bool withExtra : {false, true}) {
-                const std::vector<DayNumber> extraDays = withExtra ? mixed : std::vector<DayNumber>{};
-                const ExtraHolidayList extra(extraDays);
-                const BusinessCalendar calendar{national, weekend, withExtra ? &extra : nullptr};
-                const Model model(national, weekend, extraDays);
-                const std::string config = "weekend " + std::to_string(weekend) + " national " +
-                                           std::to_string(national) + " extra " + std::to_string(withExtra);
+        for (const HolidayCalendar holidays : Calendars) {
+            for (const int lists : {0, 1, 2, 3}) {
+                const std::vector<DayNumber> extraDays = lists & 1 ? mixed : std::vector<DayNumber>{};
+                const std::vector<DayNumber> workdays = lists & 2 ? working : std::vector<DayNumber>{};
+                const CompanyDays company{ExtraDayList(extraDays), ExtraDayList(workdays)};
+                const BusinessCalendar calendar{holidays, weekend, lists != 0 ? &company : nullptr};
+                const Model model(holidays, weekend, extraDays, workdays);
+                const std::string config = "weekend " + std::to_string(weekend) + " calendar " +
+                                           std::to_string(static_cast<int>(holidays)) + " lists " +
+                                           std::to_string(lists);
 
                 EXPECT_EQ(BusinessDaysBetween(calendar, FirstValidDay, LastValidDay),
                           model.Count(FirstValidDay, LastValidDay))
@@ -150,20 +112,23 @@ TEST(BusinessDays, AgreeWithADayByDayCount) {
                     EXPECT_EQ(IsHolidayIn(calendar, first), model.IsHoliday(first)) << config << ' ' << first;
 
                     const int32_t days = std::uniform_int_distribution<int32_t>(-1200, 1200)(random);
-                    const DayNumber expected =
-                        weekend == NoBusinessWeekday && days != 0 ? NoDay : model.Step(first, days);
-                    EXPECT_EQ(BusinessDayAfter(calendar, first, days), expected)
+                    EXPECT_EQ(BusinessDayAfter(calendar, first, days), model.Step(first, days))
                         << config << ' ' << CivilFromDay(first) << " + " << days;
+                    const auto roll = static_cast<Roll>(i % 5);
+                    EXPECT_EQ(RollBusinessDay(calendar, first, roll), model.Roll(first, roll))
+                        << config << ' ' << CivilFromDay(first) << " roll " << i % 5;
                 }
-                if (weekend == NoBusinessWeekday) {
-                    continue;
-                }
-                // Steps that run out of the range, from days near its ends.
+                // Steps and rolls that run out of the range, from days near its ends.
                 for (int32_t offset = 0; offset < 12; ++offset) {
-                    for (const int32_t days : {1, 3, 9, -1, -3, -9}) {
-                        for (const DayNumber day : {FirstValidDay + offset, LastValidDay - offset}) {
+                    for (const DayNumber day : {FirstValidDay + offset, LastValidDay - offset}) {
+                        for (const int32_t days : {1, 3, 9, -1, -3, -9}) {
                             EXPECT_EQ(BusinessDayAfter(calendar, day, days), model.Step(day, days))
                                 << config << ' ' << day << " + " << days;
+                        }
+                        for (int32_t roll = 0; roll < 5; ++roll) {
+                            EXPECT_EQ(RollBusinessDay(calendar, day, static_cast<Roll>(roll)),
+                                      model.Roll(day, static_cast<Roll>(roll)))
+                                << config << ' ' << day << " roll " << roll;
                         }
                     }
                 }
@@ -185,9 +150,9 @@ TEST(BusinessDays, LongRunsOfExtraHolidays) {
         day = std::uniform_int_distribution<DayNumber>(FirstValidDay, LastValidDay)(random);
     }
     for (const auto* days : {&run, &spread}) {
-        const ExtraHolidayList extra(*days);
-        const BusinessCalendar calendar{true, Weekend, &extra};
-        const Model model(true, Weekend, *days);
+        const CompanyDays extra = Closing(*days);
+        const BusinessCalendar calendar{HolidayCalendar::National, Weekend, &extra};
+        const Model model(HolidayCalendar::National, Weekend, *days);
         const DayNumber before = Day(1999, 12, 31);
         const DayNumber after = Day(2000, 1, 1) + 100000;
         static const struct {
@@ -205,6 +170,52 @@ TEST(BusinessDays, LongRunsOfExtraHolidays) {
         EXPECT_EQ(BusinessDaysBetween(calendar, LastValidDay, FirstValidDay), model.Count(LastValidDay, FirstValidDay));
         EXPECT_EQ(Listed(HolidaysBetween(calendar, LastValidDay, FirstValidDay)),
                   model.Holidays(FirstValidDay, LastValidDay));
+    }
+}
+
+// The same runs with workdays among them: every 97th day of the run worked, and, under each weekend, 100,000
+// workdays spread over the range (the only business days under Weekend 127), so that the estimates from whole
+// weeks pass the answer and the search between the bounds finds it.
+TEST(BusinessDays, LongRunsWithWorkdays) {
+    std::vector<DayNumber> run(100000);
+    std::vector<DayNumber> worked;
+    for (DayNumber i = 0; i < 100000; ++i) {
+        run[i] = Day(2000, 1, 1) + i;
+        if (i % 97 == 0) {
+            worked.push_back(run[i]);
+        }
+    }
+    std::mt19937 random(97);
+    std::vector<DayNumber> spread(100000);
+    for (DayNumber& day : spread) {
+        day = std::uniform_int_distribution<DayNumber>(FirstValidDay, LastValidDay)(random);
+    }
+    const struct {
+        const std::vector<DayNumber>* holidays;
+        const std::vector<DayNumber>* workdays;
+        int32_t weekend;
+    } configs[] = {{&run, &worked, Weekend},
+                   {&run, &spread, Weekend},
+                   {&run, &spread, NoBusinessWeekday},
+                   {&run, &worked, NoBusinessWeekday},
+                   {&spread, &spread, 126}};
+    for (const auto& config : configs) {
+        const CompanyDays company{ExtraDayList(*config.holidays), ExtraDayList(*config.workdays)};
+        const BusinessCalendar calendar{HolidayCalendar::Government, config.weekend, &company};
+        const Model model(HolidayCalendar::Government, config.weekend, *config.holidays, *config.workdays);
+        for (const DayNumber day : {Day(1999, 12, 31), Day(2000, 1, 1) + 50000, Day(2000, 1, 1) + 100000,
+                                    Day(2200, 1, 1), FirstValidDay, LastValidDay}) {
+            for (const int32_t days : {1, 2, 5, 40, 3000, 300000, -1, -2, -5, -40, -3000, -300000}) {
+                EXPECT_EQ(BusinessDayAfter(calendar, day, days), model.Step(day, days))
+                    << config.weekend << ' ' << CivilFromDay(day) << " + " << days;
+            }
+            for (int32_t roll = 0; roll < 5; ++roll) {
+                EXPECT_EQ(RollBusinessDay(calendar, day, static_cast<Roll>(roll)),
+                          model.Roll(day, static_cast<Roll>(roll)))
+                    << config.weekend << ' ' << CivilFromDay(day) << " roll " << roll;
+            }
+        }
+        EXPECT_EQ(BusinessDaysBetween(calendar, LastValidDay, FirstValidDay), model.Count(LastValidDay, FirstValidDay));
     }
 }
 
@@ -227,8 +238,8 @@ TEST(BusinessDays, Examples) {
 TEST(BusinessDays, AnExtraHolidayIsTakenOffOnce) {
     // 2026-05-04 to 05-08: Monday to Wednesday national holidays. Extra: the Tuesday (also national), the
     // Friday, and the Saturday and Sunday after (weekend days).
-    const ExtraHolidayList extra({Day(2026, 5, 5), Day(2026, 5, 8), Day(2026, 5, 9), Day(2026, 5, 10)});
-    const BusinessCalendar calendar{true, Weekend, &extra};
+    const CompanyDays extra = Closing({Day(2026, 5, 5), Day(2026, 5, 8), Day(2026, 5, 9), Day(2026, 5, 10)});
+    const BusinessCalendar calendar{HolidayCalendar::National, Weekend, &extra};
     EXPECT_EQ(BusinessDaysBetween(calendar, Day(2026, 5, 4), Day(2026, 5, 10)), 1);
     EXPECT_EQ(BusinessDaysBetween(calendar, Day(2026, 5, 1), Day(2026, 5, 11)), 3);
     EXPECT_EQ(BusinessDayAfter(calendar, Day(2026, 5, 1), 2), Day(2026, 5, 11));
@@ -236,34 +247,36 @@ TEST(BusinessDays, AnExtraHolidayIsTakenOffOnce) {
     EXPECT_EQ(Listed(HolidaysBetween(calendar, Day(2026, 5, 10), Day(2026, 5, 1))),
               (std::vector<DayNumber>{Day(2026, 5, 3), Day(2026, 5, 4), Day(2026, 5, 5), Day(2026, 5, 6),
                                       Day(2026, 5, 8), Day(2026, 5, 9), Day(2026, 5, 10)}));
-    const BusinessCalendar extraOnly{false, Weekend, &extra};
+    const BusinessCalendar extraOnly{HolidayCalendar::None, Weekend, &extra};
     EXPECT_EQ(BusinessDaysBetween(extraOnly, Day(2026, 5, 4), Day(2026, 5, 10)), 3);
 }
 
 TEST(BusinessDays, HolidaysAndTheirNames) {
-    const ExtraHolidayList extra({Day(2026, 5, 5), Day(2026, 6, 1)});
+    const CompanyDays extra = Closing({Day(2026, 5, 5), Day(2026, 6, 1)});
+    constexpr HolidayCalendar National = HolidayCalendar::National;
+    constexpr HolidayCalendar None = HolidayCalendar::None;
     static const struct {
-        bool national;
+        HolidayCalendar holidays;
         DayNumber day;
         bool holiday;
         std::u16string_view name;
     } cases[] = {
-        {true, Day(2026, 5, 5), true, u"Children's Day"},  // extra and national: the national name
-        {true, Day(2026, 6, 1), true, u""},                // only an extra holiday
-        {true, Day(2026, 6, 6), false, u""},               // a Saturday is no holiday by itself
-        {true, Day(2026, 5, 6), true, u"Substitute Holiday"},
-        {false, Day(2026, 5, 5), true, u""},
-        {false, Day(2026, 5, 6), false, u""},
-        {false, Day(2026, 6, 1), true, u""},
-        {true, FirstValidDay - 1, false, u""},
+        {National, Day(2026, 5, 5), true, u"Children's Day"},  // extra and national: the national name
+        {National, Day(2026, 6, 1), true, u""},                // only an extra holiday
+        {National, Day(2026, 6, 6), false, u""},               // a Saturday is no holiday by itself
+        {National, Day(2026, 5, 6), true, u"Substitute Holiday"},
+        {None, Day(2026, 5, 5), true, u""},
+        {None, Day(2026, 5, 6), false, u""},
+        {None, Day(2026, 6, 1), true, u""},
+        {National, FirstValidDay - 1, false, u""},
     };
     for (const auto& c : cases) {
-        const BusinessCalendar calendar{c.national, Weekend, &extra};
-        EXPECT_EQ(IsHolidayIn(calendar, c.day), c.holiday) << c.national << ' ' << CivilFromDay(c.day);
+        const BusinessCalendar calendar{c.holidays, Weekend, &extra};
+        EXPECT_EQ(IsHolidayIn(calendar, c.day), c.holiday) << CivilFromDay(c.day);
         EXPECT_EQ(std::u16string(HolidayNameIn(calendar, c.day, HolidayLanguage::English)), std::u16string(c.name))
-            << c.national << ' ' << CivilFromDay(c.day);
+            << CivilFromDay(c.day);
     }
-    const BusinessCalendar calendar{true, Weekend, nullptr};
+    const BusinessCalendar calendar{National, Weekend, nullptr};
     EXPECT_EQ(std::u16string(HolidayNameIn(calendar, Day(2026, 5, 5), HolidayLanguage::Japanese)), u"こどもの日");
     EXPECT_FALSE(IsHolidayIn(calendar, Day(2026, 6, 1)));
 }
@@ -287,7 +300,7 @@ TEST(BusinessDays, RangeEndsAndExtremes) {
     }
 
     // With every day a business day the whole range is one count, and one step crosses it.
-    const BusinessCalendar everyDay{false, 0, nullptr};
+    const BusinessCalendar everyDay{HolidayCalendar::None, 0, nullptr};
     constexpr int32_t ValidDays = LastValidDay - FirstValidDay + 1;
     EXPECT_EQ(BusinessDaysBetween(everyDay, INT32_MIN, INT32_MAX), ValidDays);
     EXPECT_EQ(BusinessDaysBetween(everyDay, INT32_MAX, INT32_MIN), -ValidDays);
@@ -298,30 +311,31 @@ TEST(BusinessDays, RangeEndsAndExtremes) {
     EXPECT_EQ(BusinessDayAfter(everyDay, LastValidDay, -ValidDays), NoDay);
 
     // No business weekday at all; bits above the seven weekdays play no part.
-    const BusinessCalendar none{true, NoBusinessWeekday, nullptr};
+    const BusinessCalendar none{HolidayCalendar::National, NoBusinessWeekday, nullptr};
     EXPECT_EQ(BusinessDayAfter(none, Day(2026, 1, 5), 1), NoDay);
     EXPECT_EQ(BusinessDayAfter(none, Day(2026, 1, 5), -1), NoDay);
     EXPECT_EQ(BusinessDayAfter(none, Day(2026, 1, 5), 0), Day(2026, 1, 5));
     EXPECT_EQ(BusinessDaysBetween(none, FirstValidDay, LastValidDay), 0);
-    const BusinessCalendar highBits{true, Weekend | ~127, nullptr};
+    const BusinessCalendar highBits{HolidayCalendar::National, Weekend | ~127, nullptr};
     EXPECT_EQ(BusinessDayAfter(highBits, Day(2026, 12, 25), 1), Day(2026, 12, 28));
     EXPECT_EQ(BusinessDaysBetween(highBits, Day(2026, 12, 25), Day(2026, 12, 28)), 2);
     EXPECT_TRUE(IsBusinessDayIn(highBits, Day(2026, 12, 25)));
 }
 
 TEST(BusinessDays, ExtraListIsSortedMergedAndValid) {
-    const ExtraHolidayList extra({Day(2026, 6, 2), LastValidDay + 1, Day(2026, 6, 1), INT32_MIN, Day(2026, 6, 2),
-                                  FirstValidDay, INT32_MAX, FirstValidDay - 1, LastValidDay});
+    const ExtraDayList extra({Day(2026, 6, 2), LastValidDay + 1, Day(2026, 6, 1), INT32_MIN, Day(2026, 6, 2),
+                              FirstValidDay, INT32_MAX, FirstValidDay - 1, LastValidDay});
     const std::span<const DayNumber> days = extra.Days();
     EXPECT_EQ(std::vector<DayNumber>(days.begin(), days.end()),
               (std::vector<DayNumber>{FirstValidDay, Day(2026, 6, 1), Day(2026, 6, 2), LastValidDay}));
-    EXPECT_TRUE(ExtraHolidayList(std::vector<DayNumber>{}).Days().empty());
+    EXPECT_TRUE(ExtraDayList(std::vector<DayNumber>{}).Days().empty());
 
-    // An object starts with the default list: it answers as no list does.
-    const ExtraHolidayList none;
-    EXPECT_TRUE(none.Days().empty());
-    const BusinessCalendar withNone{true, Weekend, &none};
-    const BusinessCalendar without{true, Weekend, nullptr};
+    // An object starts with the default lists: it answers as no lists do.
+    const CompanyDays none;
+    EXPECT_TRUE(none.Holidays().Days().empty());
+    EXPECT_TRUE(none.Workdays().Days().empty());
+    const BusinessCalendar withNone{HolidayCalendar::National, Weekend, &none};
+    const BusinessCalendar without{HolidayCalendar::National, Weekend, nullptr};
     const DayNumber friday = Day(2026, 12, 25);
     EXPECT_EQ(BusinessDayAfter(withNone, friday, 1), BusinessDayAfter(without, friday, 1));
     EXPECT_EQ(BusinessDayAfter(withNone, friday, -400), BusinessDayAfter(without, friday, -400));
@@ -330,6 +344,160 @@ TEST(BusinessDays, ExtraListIsSortedMergedAndValid) {
     EXPECT_FALSE(IsHolidayIn(withNone, friday));
     EXPECT_EQ(Listed(HolidaysBetween(withNone, Day(2026, 1, 1), Day(2026, 12, 31))),
               Listed(HolidaysBetween(without, Day(2026, 1, 1), Day(2026, 12, 31))));
+}
+
+TEST(BusinessDays, YearEndCalendars) {
+    // Five business days after Friday 2026-12-25, and the business days up to 2027-01-07: the bank closes
+    // Dec 31 and Jan 2 and 3, government offices Dec 29 to Jan 3. Sunday Jan 3 makes Monday Jan 4 nothing.
+    static const struct {
+        HolidayCalendar holidays;
+        DayNumber fifth;
+        int32_t through7th;
+    } cases[] = {
+        {HolidayCalendar::None, Day(2027, 1, 1), 10},
+        {HolidayCalendar::National, Day(2027, 1, 4), 9},
+        {HolidayCalendar::Bank, Day(2027, 1, 5), 8},
+        {HolidayCalendar::Government, Day(2027, 1, 7), 6},
+    };
+    for (const auto& c : cases) {
+        const BusinessCalendar calendar{c.holidays, Weekend, nullptr};
+        EXPECT_EQ(BusinessDayAfter(calendar, Day(2026, 12, 25), 5), c.fifth) << static_cast<int>(c.holidays);
+        EXPECT_EQ(BusinessDayAfter(calendar, c.fifth, -5), Day(2026, 12, 25)) << static_cast<int>(c.holidays);
+        EXPECT_EQ(BusinessDaysBetween(calendar, Day(2026, 12, 25), Day(2027, 1, 7)), c.through7th)
+            << static_cast<int>(c.holidays);
+        EXPECT_TRUE(IsBusinessDayIn(calendar, Day(2027, 1, 4))) << static_cast<int>(c.holidays);
+        EXPECT_FALSE(IsHolidayIn(calendar, Day(2027, 1, 4))) << static_cast<int>(c.holidays);
+    }
+}
+
+TEST(BusinessDays, ExtraWorkdaysOpenAnyDay) {
+    // A Saturday, a national holiday, a bank's year-end day and an extra holiday that is worked too.
+    const std::vector<DayNumber> workdays = {Day(2026, 12, 26), Day(2027, 1, 11), Day(2026, 12, 31), Day(2027, 1, 15)};
+    const CompanyDays company(ExtraDayList({Day(2027, 1, 15), Day(2027, 1, 14)}), ExtraDayList(workdays));
+    const BusinessCalendar bank{HolidayCalendar::Bank, Weekend, &company};
+    for (const DayNumber day : workdays) {
+        EXPECT_TRUE(IsBusinessDayIn(bank, day)) << CivilFromDay(day);
+    }
+    EXPECT_FALSE(IsBusinessDayIn(bank, Day(2027, 1, 14)));
+    // IsHoliday does not look at the workdays.
+    EXPECT_TRUE(IsHolidayIn(bank, Day(2027, 1, 11)));
+    EXPECT_TRUE(IsHolidayIn(bank, Day(2027, 1, 15)));
+    EXPECT_TRUE(IsHolidayIn(bank, Day(2026, 12, 31)));
+    // Dec 25, 26 (Saturday, worked), 28, 29, 30, 31 (worked), Jan 4 .. 8, 11 (worked), 12, 13, 15 (worked).
+    EXPECT_EQ(BusinessDaysBetween(bank, Day(2026, 12, 25), Day(2027, 1, 15)), 15);
+    EXPECT_EQ(BusinessDayAfter(bank, Day(2026, 12, 25), 1), Day(2026, 12, 26));
+    EXPECT_EQ(BusinessDayAfter(bank, Day(2026, 12, 30), 1), Day(2026, 12, 31));
+    EXPECT_EQ(BusinessDayAfter(bank, Day(2027, 1, 13), 1), Day(2027, 1, 15));
+    EXPECT_EQ(BusinessDayAfter(bank, Day(2027, 1, 15), -3), Day(2027, 1, 11));
+}
+
+TEST(BusinessDays, NoBusinessWeekdayLeavesTheWorkdays) {
+    const CompanyDays company(
+        {}, ExtraDayList({Day(2026, 12, 20), Day(2027, 1, 15), FirstValidDay + 4, LastValidDay - 30}));
+    const BusinessCalendar calendar{HolidayCalendar::National, NoBusinessWeekday, &company};
+    EXPECT_EQ(BusinessDayAfter(calendar, Day(2026, 12, 25), 1), Day(2027, 1, 15));
+    EXPECT_EQ(BusinessDayAfter(calendar, Day(2026, 12, 25), 2), LastValidDay - 30);
+    EXPECT_EQ(BusinessDayAfter(calendar, Day(2026, 12, 25), 3), NoDay);
+    EXPECT_EQ(BusinessDayAfter(calendar, Day(2026, 12, 25), -1), Day(2026, 12, 20));
+    EXPECT_EQ(BusinessDayAfter(calendar, Day(2026, 12, 25), -2), FirstValidDay + 4);
+    EXPECT_EQ(BusinessDayAfter(calendar, Day(2026, 12, 25), -3), NoDay);
+    EXPECT_EQ(BusinessDayAfter(calendar, Day(2027, 1, 15), 0), Day(2027, 1, 15));
+    EXPECT_EQ(BusinessDaysBetween(calendar, LastValidDay, FirstValidDay), -4);
+    EXPECT_TRUE(IsBusinessDayIn(calendar, Day(2026, 12, 20)));
+    EXPECT_FALSE(IsBusinessDayIn(calendar, Day(2026, 12, 21)));
+}
+
+TEST(BusinessDays, RollConventions) {
+    constexpr DayNumber Same = 0;  // the day itself
+    const CompanyDays workdays(
+        {}, ExtraDayList({Day(2026, 12, 20), Day(2027, 1, 15), FirstValidDay + 4, LastValidDay - 30}));
+    const BusinessCalendar national{HolidayCalendar::National, Weekend, nullptr};
+    const BusinessCalendar bank{HolidayCalendar::Bank, Weekend, nullptr};
+    const BusinessCalendar closed{HolidayCalendar::National, NoBusinessWeekday, nullptr};
+    const BusinessCalendar openOnWorkdays{HolidayCalendar::National, NoBusinessWeekday, &workdays};
+    static const struct {
+        const BusinessCalendar* calendar;
+        DayNumber day;
+        DayNumber following, preceding, modifiedFollowing, modifiedPreceding;
+    } cases[] = {
+        // A business day gives itself.
+        {&national, Day(2026, 12, 25), Same, Same, Same, Same},
+        {&national, Day(2026, 12, 26), Day(2026, 12, 28), Day(2026, 12, 25), Day(2026, 12, 28), Day(2026, 12, 25)},
+        // A month's end on a Sunday: the modified roll stays in January.
+        {&national, Day(2027, 1, 31), Day(2027, 2, 1), Day(2027, 1, 29), Day(2027, 1, 29), Day(2027, 1, 29)},
+        // A month's start on a Saturday: the modified preceding roll stays in August.
+        {&national, Day(2026, 8, 1), Day(2026, 8, 3), Day(2026, 7, 31), Day(2026, 8, 3), Day(2026, 8, 3)},
+        // Golden Week.
+        {&national, Day(2026, 5, 3), Day(2026, 5, 7), Day(2026, 5, 1), Day(2026, 5, 7), Day(2026, 5, 1)},
+        {&national, Day(2027, 1, 1), Day(2027, 1, 4), Day(2026, 12, 31), Day(2027, 1, 4), Day(2027, 1, 4)},
+        {&bank, Day(2026, 12, 31), Day(2027, 1, 4), Day(2026, 12, 30), Day(2026, 12, 30), Day(2026, 12, 30)},
+        {&bank, Day(2027, 1, 2), Day(2027, 1, 4), Day(2026, 12, 30), Day(2027, 1, 4), Day(2027, 1, 4)},
+        // The ends of the range: 0100-01-01 and 9999-12-31 are Fridays.
+        {&national, FirstValidDay, Same, Same, Same, Same},
+        {&national, FirstValidDay + 1, FirstValidDay + 3, FirstValidDay, FirstValidDay + 3, FirstValidDay},
+        {&national, LastValidDay, Same, Same, Same, Same},
+        {&national, LastValidDay - 5, LastValidDay - 4, LastValidDay - 7, LastValidDay - 4, LastValidDay - 7},
+        // No business day at all, and business days only on the workdays.
+        {&closed, Day(2026, 12, 25), NoDay, NoDay, NoDay, NoDay},
+        {&closed, LastValidDay, NoDay, NoDay, NoDay, NoDay},
+        {&openOnWorkdays, Day(2027, 1, 1), Day(2027, 1, 15), Day(2026, 12, 20), Day(2027, 1, 15), Day(2027, 1, 15)},
+        {&openOnWorkdays, Day(2026, 12, 25), Day(2027, 1, 15), Day(2026, 12, 20), Day(2026, 12, 20), Day(2026, 12, 20)},
+        {&openOnWorkdays, Day(2027, 1, 15), Same, Same, Same, Same},
+        {&openOnWorkdays, FirstValidDay, FirstValidDay + 4, NoDay, FirstValidDay + 4, FirstValidDay + 4},
+        {&openOnWorkdays, LastValidDay, NoDay, LastValidDay - 30, LastValidDay - 30, LastValidDay - 30},
+    };
+    for (const auto& c : cases) {
+        const DayNumber expected[] = {c.day, c.following, c.preceding, c.modifiedFollowing, c.modifiedPreceding};
+        for (int32_t roll = 0; roll < 5; ++roll) {
+            EXPECT_EQ(RollBusinessDay(*c.calendar, c.day, static_cast<Roll>(roll)),
+                      expected[roll] == Same ? c.day : expected[roll])
+                << CivilFromDay(c.day) << " roll " << roll;
+        }
+    }
+    for (const int32_t roll : {-1, 5, INT32_MIN, INT32_MAX}) {
+        EXPECT_FALSE(IsRoll(roll)) << roll;
+        EXPECT_EQ(RollBusinessDay(national, Day(2026, 12, 26), static_cast<Roll>(roll)), NoDay) << roll;
+    }
+    for (const DayNumber day : {INT32_MIN, FirstValidDay - 1, LastValidDay + 1}) {
+        EXPECT_EQ(RollBusinessDay(national, day, Roll::None), NoDay) << day;
+        EXPECT_EQ(RollBusinessDay(national, day, Roll::Following), NoDay) << day;
+    }
+}
+
+TEST(BusinessDays, NamedExtraHolidays) {
+    const DayNumber named = Day(2026, 6, 1);
+    const std::u16string_view founding = u"創立記念日";
+    const NamedDay names[] = {{named, u""},
+                              {named, founding},
+                              {named, u"second name"},
+                              {Day(2026, 5, 5), u"company day"},
+                              {Day(2026, 12, 31), u"closing"},
+                              {Day(2026, 7, 1), u"not in the list"}};
+    const ExtraDayList list({named, Day(2026, 5, 5), Day(2026, 12, 31), Day(2026, 6, 2), named}, names);
+    EXPECT_EQ(std::u16string(list.Name(named)), std::u16string(founding));
+    EXPECT_EQ(std::u16string(list.Name(Day(2026, 5, 5))), u"company day");
+    EXPECT_TRUE(list.Name(Day(2026, 6, 2)).empty());
+    EXPECT_TRUE(list.Name(Day(2026, 7, 1)).empty());
+    EXPECT_TRUE(ExtraDayList({named}).Name(named).empty());
+
+    const CompanyDays company(list, {});
+    const struct {
+        HolidayCalendar holidays;
+        DayNumber day;
+        std::u16string_view english;
+    } cases[] = {
+        {HolidayCalendar::National, Day(2026, 5, 5), u"Children's Day"},  // the national name first
+        {HolidayCalendar::None, Day(2026, 5, 5), u"company day"},
+        {HolidayCalendar::National, named, founding},
+        {HolidayCalendar::Bank, Day(2026, 12, 31), u"Year-End and New Year Holiday"},
+        {HolidayCalendar::National, Day(2026, 12, 31), u"closing"},
+        {HolidayCalendar::Government, Day(2026, 6, 2), u""},
+    };
+    for (const auto& c : cases) {
+        const BusinessCalendar calendar{c.holidays, Weekend, &company};
+        EXPECT_EQ(std::u16string(HolidayNameIn(calendar, c.day, HolidayLanguage::English)), std::u16string(c.english))
+            << CivilFromDay(c.day);
+    }
 }
 
 }  // namespace

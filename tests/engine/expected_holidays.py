@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the expected Japanese national holidays, 1948-07-20 to 2150-12-31, as a C++ table.
+"""Writes the expected Japanese national holidays, 1948-07-20 to 2150-12-31, as a C++ table, and the
+year-end days that banks and government offices close besides them.
 
-The engine builds its table forwards, rule by rule; this asks of every single day, with datetime and
+The engine builds its tables forwards, rule by rule; this asks of every single day, with datetime and
 exact fractions, which rule makes it a holiday, so that the two share no code and no method.
 
 Usage: expected_holidays.py OUTPUT.h
@@ -60,8 +61,14 @@ MOVED = {
 }
 
 
+# The formula's one miss of the astronomical equinox day: 2107's autumnal equinox is at 23:37 JST on the 23rd.
+EQUINOX_MENDS = {(2107, False): 23}
+
+
 def equinox(year, vernal):
     """The day of March or September, by the formula of the years the year falls in."""
+    if (year, vernal) in EQUINOX_MENDS:
+        return EQUINOX_MENDS[(year, vernal)]
     n = year - 1980
     if year <= 1979:
         base, leap = ("20.8357", "23.2588"), math.trunc(Fraction(year - 1983, 4))
@@ -150,14 +157,23 @@ def citizens(d):
     return not substitute(d)  # a day that is both keeps the substitute's name
 
 
+# Banks close December 31, January 2 and 3; government offices December 29 to January 3.
+BANK_YEAR_END = {(12, 31), (1, 2), (1, 3)}
+GOVERNMENT_YEAR_END = {(12, 29), (12, 30), (12, 31), (1, 1), (1, 2), (1, 3)}
+
+
 def main():
     rows = []
+    year_end = []
     d = FIRST
     while d <= LAST:
         key = national(d) or ("substitute" if substitute(d) else None) or ("citizens" if citizens(d) else None)
         if key:
             japanese, english = NAMES[key]
             rows.append(f'    {{{d.year}, {d.month}, {d.day}, u"{japanese}", u"{english}"}},\n')
+        elif (d.month, d.day) in GOVERNMENT_YEAR_END:
+            bank = "true" if (d.month, d.day) in BANK_YEAR_END else "false"
+            year_end.append(f"    {{{d.year}, {d.month}, {d.day}, {bank}}},\n")
         d += ONE_DAY
     with open(sys.argv[1], "w", encoding="utf-8") as out:
         out.write("// Written by tests/engine/expected_holidays.py: the holidays the engine's table must hold.\n"
@@ -166,6 +182,12 @@ def main():
                   "    std::u16string_view japanese, english;\n};\n\n"
                   f"inline constexpr ExpectedHoliday ExpectedHolidays[{len(rows)}] = {{\n")
         out.writelines(rows)
+        out.write("};\n\n"
+                  "// The year-end days that are no national holidays: closed by government offices, and by banks too\n"
+                  "// when bank is set.\n"
+                  "struct ExpectedYearEndDay {\n    int16_t year, month, day;\n    bool bank;\n};\n\n"
+                  f"inline constexpr ExpectedYearEndDay ExpectedYearEndDays[{len(year_end)}] = {{\n")
+        out.writelines(year_end)
         out.write("};\n")
 
 

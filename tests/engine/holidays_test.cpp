@@ -1,12 +1,14 @@
 #include "engine/holidays.h"
 
 #include "expected_holidays.h"
+#include "tests/engine/astronomical_equinoxes.h"
 #include "tests/engine/civil_day.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -118,6 +120,10 @@ TEST(Holidays, RulesAtTheirEdges) {
         {{2021, 10, 11}, u""},
         {{2022, 10, 10}, u"Sports Day"},
         {{2026, 9, 22}, u"Citizens' Holiday"},
+        {{2107, 9, 19}, u"Respect for the Aged Day"},
+        {{2107, 9, 22}, u""},
+        {{2107, 9, 23}, u"Autumnal Equinox Day"},  // the formula says the 24th; the equinox is at 23:37 JST
+        {{2107, 9, 24}, u""},
         {{2150, 1, 1}, u"New Year's Day"},
         {{2150, 3, 21}, u"Vernal Equinox Day"},
         {{2150, 11, 23}, u"Labor Thanksgiving Day"},
@@ -168,6 +174,25 @@ TEST(Holidays, NoneOutsideTheTable) {
          {INT32_MIN, -1, 0, FirstValidDay, FirstHolidayDay - 1, LastHolidayDay + 1, LastValidDay, INT32_MAX}) {
         EXPECT_EQ(NationalHolidayOf(day), HolidayKind::None) << day;
     }
+}
+
+// Every equinox day of the table against the astronomical computation kept beside the tests: the day of
+// the month that holds it, and no other day of that month.
+TEST(Holidays, EquinoxDaysAreTheAstronomicalOnes) {
+    for (const AstronomicalEquinox& e : AstronomicalEquinoxes) {
+        for (const auto& [month, day, kind] :
+             {std::tuple{int16_t{3}, e.vernalDay, HolidayKind::VernalEquinoxDay},
+              std::tuple{int16_t{9}, e.autumnalDay, HolidayKind::AutumnalEquinoxDay}}) {
+            if (e.year == 1948 && month == 3) {
+                continue;  // before the Act
+            }
+            for (int16_t d = 1; d <= 31 - (month == 9); ++d) {
+                EXPECT_EQ(NationalHolidayOf(Day(e.year, month, d)) == kind, d == day)
+                    << e.year << '-' << month << '-' << d;
+            }
+        }
+    }
+    EXPECT_EQ(std::size(AstronomicalEquinoxes), 2150u - 1948u + 1u);
 }
 
 }  // namespace

@@ -349,6 +349,11 @@ def prose_topics(topics):
     return found, words
 
 
+# Words that Japanese developers, and English readers of Japanese business rules, look for in the index.
+LOOKED_FOR = ['令和', '和暦', '元年', '祝日', '振替休日', '営業日', '銀行休業日', '年末年始', '年度', '締め日', '支払日',
+              '満年齢', '学年', '週番号', 'Reiwa', 'business day', 'fiscal year', 'payment date']
+
+
 def check_language(args):
     topics, chm_path = args
     help_file = HelpFile(chm_path)
@@ -389,8 +394,10 @@ def check_language(args):
                 pages = hits if pages is None else pages & hits
             if f'{key}.htm' not in pages:
                 fail(f'full-text search for "{word}" finds {sorted(pages)}, not {key}.htm')
-    if not words:
-        fail('the prose names no index word')
+    given = {word for _, _, word in words}
+    for word in LOOKED_FOR:
+        if word not in given:
+            fail(f'no topic gives the index word "{word}"')
     return finish('help language')
 
 

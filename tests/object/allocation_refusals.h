@@ -17,7 +17,14 @@ public:
     // Null when the platform refuses the spy.
     static AllocationSpy* Instance() {
         static AllocationSpy spy;
-        static const bool registered = CoRegisterMallocSpy(&spy) == S_OK;
+        static const bool registered = [] {
+            if (CoRegisterMallocSpy(&spy) != S_OK) return false;
+            // Wine's allocator looks a freed block up in a table that it makes for the first block spied on:
+            // without one, freeing a block from before the spy, with the first request refused, reads a null
+            // table.
+            CoTaskMemFree(CoTaskMemAlloc(1));
+            return true;
+        }();
         return registered ? &spy : nullptr;
     }
     void Refuse(Rule rule) {

@@ -204,8 +204,12 @@ TEST_F(HolidayTest, SettingsKeepTheirRange) {
     EXPECT_EQ(q2->get_Weekend(&weekend), S_OK);
     EXPECT_EQ(weekend, 65);
 
-    ASSERT_EQ(q2->put_HolidayCalendar(qrvNoHolidays), S_OK);
-    for (const LONG bad : {-1L, 2L, 65536L}) {
+    for (const LONG good : {2L, 3L, 1L, 0L}) {  // the bank's and government offices' calendars too
+        EXPECT_EQ(q2->put_HolidayCalendar(static_cast<qrvHolidayCalendarConst>(good)), S_OK) << good;
+        EXPECT_EQ(q2->get_HolidayCalendar(&calendar), S_OK);
+        EXPECT_EQ(calendar, good);
+    }
+    for (const LONG bad : {-1L, 4L, 65536L}) {
         EXPECT_EQ(q2->put_HolidayCalendar(static_cast<qrvHolidayCalendarConst>(bad)), QRV_E_INVALIDVALUE) << bad;
         EXPECT_EQ(q2->get_HolidayCalendar(&calendar), S_OK);
         EXPECT_EQ(calendar, qrvNoHolidays);

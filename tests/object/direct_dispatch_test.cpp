@@ -1,12 +1,26 @@
-// The direct calls of late-bound Invoke against ITypeInfo::Invoke: two objects in the same state, one
-// whose host hands out the direct calls and one whose host does not, get the same call; results,
+// Late-bound Invoke against the platform's ITypeInfo::Invoke: two objects in the same state, one called
+// through its own Invoke and one through the type information's dispatcher, get the same call; results,
 // HRESULTs, argument errors, exception records, the arguments afterwards and the objects' states must be
 // the same to the bit. Every member with every invoke kind and a table of argument shapes, then a seeded
 // random mix of the same.
+//
+// Where Wine's dispatcher departs from the documented IDispatch::Invoke contract, our answer is checked
+// against the contract alone, with the arguments, the result and the object left as they were:
+// - more arguments than parameters: DISP_E_BADPARAMCOUNT (Wine takes them for a member without a result,
+//   or converts them first);
+// - a named argument that names no parameter, or one that a positional argument fills: DISP_E_PARAMNOTFOUND
+//   with puArgErr at it (Wine drops it, or fills the parameters in another order);
+// - an [out] argument that is no variable: DISP_E_TYPEMISMATCH with puArgErr (Wine writes over a value);
+// - an argument that does not convert: puArgErr at it (Wine leaves puArgErr alone), the rest as Wine;
+// - a member that fails: the whole EXCEPINFO written, wCode 0 beside the scode (Wine leaves the caller's
+//   fields but the scode and the error object's as they were).
 #include "object/direct_dispatch.h"
 
+#include "tests/object/allocation_refusals.h"
 #include "tests/object/object_fixture.h"
+#include "tests/support/private_bytes.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -175,6 +189,7 @@ void BuildValue(const ArgumentShape& shape, VARIANT& v, short* referenced) {
             *referenced = static_cast<short>(shape.integer);
             V_I2REF(&v) = referenced;
             break;
+        case VT_BYREF | VT_I4: V_I4REF(&v) = nullptr; break;  // a reference to nothing
         default: break;
     }
 }
@@ -204,30 +219,25 @@ std::vector<DescribedMember> Members(ITypeInfo* dispatch) {
         FAILED(dispatch->GetRefTypeInfo(reference, info.Put())))
         return members;
     while (info) {
-        TYPEATTR* attributes = nullptr;
-        if (FAILED(info->GetTypeAttr(&attributes))) break;
-        const WORD functions = attributes->cFuncs;
+        TypeAttrRef attributes;
+        if (FAILED(attributes.Fetch(info.Get()))) break;
         const WORD bases = attributes->cImplTypes;
-        info->ReleaseTypeAttr(attributes);
-        for (UINT i = 0; i < functions; ++i) {
-            FUNCDESC* f = nullptr;
-            if (FAILED(info->GetFuncDesc(i, &f))) continue;
-            if (!(f->wFuncFlags & FUNCFLAG_FRESTRICTED)) {
-                DescribedMember member{f->memid, f->invkind, L"", (f->wFuncFlags & FUNCFLAG_FHIDDEN) != 0, {}};
-                Bstr name;
-                info->GetDocumentation(f->memid, name.Put(), nullptr, nullptr, nullptr);
-                member.name = name ? name.Get() : L"";
-                for (SHORT p = 0; p < f->cParams; ++p) {
-                    const ELEMDESC& e = f->lprgelemdescParam[p];
-                    if (e.paramdesc.wParamFlags & PARAMFLAG_FRETVAL) continue;
-                    const USHORT flags = e.paramdesc.wParamFlags;
-                    member.parameters.push_back(
-                        {e.tdesc.vt, (flags & PARAMFLAG_FOUT) != 0, (flags & PARAMFLAG_FOPT) != 0});
-                }
-                members.push_back(member);
+        for (UINT i = 0; i < attributes->cFuncs; ++i) {
+            FuncDescRef f;
+            if (FAILED(f.Fetch(info.Get(), i)) || (f->wFuncFlags & FUNCFLAG_FRESTRICTED)) continue;
+            DescribedMember member{f->memid, f->invkind, L"", (f->wFuncFlags & FUNCFLAG_FHIDDEN) != 0, {}};
+            Bstr name;
+            info->GetDocumentation(f->memid, name.Put(), nullptr, nullptr, nullptr);
+            member.name = name ? name.Get() : L"";
+            for (SHORT p = 0; p < f->cParams; ++p) {
+                const ELEMDESC& e = f->lprgelemdescParam[p];
+                if (e.paramdesc.wParamFlags & PARAMFLAG_FRETVAL) continue;
+                const USHORT flags = e.paramdesc.wParamFlags;
+                member.parameters.push_back({e.tdesc.vt, (flags & PARAMFLAG_FOUT) != 0, (flags & PARAMFLAG_FOPT) != 0});
             }
-            info->ReleaseFuncDesc(f);
+            members.push_back(member);
         }
+        attributes.Reset();
         ComRef<ITypeInfo> base;
         if (bases == 0 || FAILED(info->GetRefTypeOfImplType(0, &reference)) ||
             FAILED(info->GetRefTypeInfo(reference, base.Put())))
@@ -237,15 +247,15 @@ std::vector<DescribedMember> Members(ITypeInfo* dispatch) {
     return members;
 }
 
-// A value of the parameter's own type: a date a few weeks after the last, an integer 1, a boolean false,
-// and an empty variable for an [out] VARIANT.
+// A value of the parameter's own type: a date a few weeks after the last, an integer 1, a boolean false, a
+// pattern of a date and time, and an empty variable for an [out] VARIANT.
 ArgumentShape Typical(const MemberParameter& parameter, size_t position) {
     if (parameter.output) return {VT_EMPTY, 0, 0, nullptr, true};
     switch (parameter.vt) {
         case VT_VARIANT: return {VT_DATE, 0, 37876.25 + 40.0 * static_cast<double>(position), nullptr, false};
         case VT_I2: return {VT_I2, 1, 0, nullptr, false};
         case VT_BOOL: return {VT_BOOL, VARIANT_FALSE, 0, nullptr, false};
-        case VT_BSTR: return {VT_BSTR, 0, 0, L"x", false};
+        case VT_BSTR: return {VT_BSTR, 0, 0, L"yyyy/mm/dd hh:nn:ss", false};
         default: return {VT_I4, 1, 0, nullptr, false};
     }
 }
@@ -262,6 +272,8 @@ struct Call {
     bool withException = true;
     bool withArgError = true;
     bool objectInResult = false;  // the result VARIANT holds a reference to an object beforehand
+    bool nullNames = false;       // rgdispidNamedArgs null whatever cNamedArgs says
+    bool nullArguments = false;   // rgvarg null whatever cArgs says
 };
 
 // The object a result VARIANT may hold before the call: both sides hold the same one, so that its bits
@@ -304,6 +316,8 @@ public:
         params_.cArgs = static_cast<UINT>(count_);
         params_.rgdispidNamedArgs = call.names.empty() ? nullptr : const_cast<DISPID*>(call.names.data());
         params_.cNamedArgs = static_cast<UINT>(call.names.size());
+        if (call.nullNames) params_.rgdispidNamedArgs = nullptr;
+        if (call.nullArguments) params_.rgvarg = nullptr;
         VARIANT* result = result_.Get();
         if (call.objectInResult) {
             V_VT(result) = VT_UNKNOWN;
@@ -330,18 +344,39 @@ public:
         releasedInResult_ = refs - resultObject.refs;
         return hr;
     }
-    std::optional<HRESULT> InvokeDirectly(const CDirectDispatch& direct, IDispatch* object) {
-        return direct.Invoke(object, call_.id, call_.flags, &params_, result_.Get(), exceptionSlot_);
+    // The same call through the platform's dispatcher, as the object answered before its own.
+    HRESULT InvokeDescribed(ITypeInfo* info, IDispatch* object) {
+        const ULONG refs = resultObject.refs;
+        SetErrorInfo(0, nullptr);
+        const HRESULT hr =
+            info->Invoke(object, call_.id, call_.flags, call_.withParams ? &params_ : nullptr,
+                         call_.withResult ? result_.Get() : nullptr, call_.withException ? exceptionSlot_ : nullptr,
+                         call_.withArgError ? &argError_ : nullptr);
+        releasedInResult_ = refs - resultObject.refs;
+        return hr;
     }
 
     // What the call left behind, as text.
-    std::string Outcome() const {
+    std::string Outcome(bool withArgumentError = true) const {
         std::string out = "result " + Text(*result_.Get()) + " released " + std::to_string(releasedInResult_) +
-                          "\nexception " + Text(*exceptionSlot_) + "\nargument error " + std::to_string(argError_);
+                          "\nexception " + Text(*exceptionSlot_);
+        if (withArgumentError) out += "\nargument error " + std::to_string(argError_);
         for (size_t i = 0; i < count_; ++i)
             out += "\nargument " + Text(*args_[i].Get());
         return out;
     }
+    const DISPPARAMS& Params() const { return params_; }
+    // The EXCEPINFO fields that Wine leaves as the caller had them, as a dispatcher writes them that fills
+    // in the whole record; the thread's error object says nothing for our members.
+    void ClearUnwrittenException() {
+        exceptionSlot_->wCode = 0;
+        exceptionSlot_->wReserved = 0;
+        exceptionSlot_->dwHelpContext = 0;
+        exceptionSlot_->pvReserved = nullptr;
+        exceptionSlot_->pfnDeferredFillIn = nullptr;
+    }
+    UINT ArgumentError() const { return argError_; }
+    SCODE Scode() const { return exceptionSlot_->scode; }
 
 private:
     const Call& call_;
@@ -378,7 +413,7 @@ class DirectDispatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ComRef<ITypeInfo> info;
-        ASSERT_EQ(plainHost_.FetchTypeInfo(0, info.Put()), S_OK);
+        ASSERT_EQ(host_.FetchTypeInfo(0, info.Put()), S_OK);
         members_ = Members(info.Get());
         ASSERT_FALSE(members_.empty());
         for (const DescribedMember& m : members_) {
@@ -386,6 +421,7 @@ protected:
         }
         table_ = CDirectDispatch::FromTypeInfo(info.Get());
         ASSERT_TRUE(table_);
+        info_ = std::move(info);
     }
     void TearDown() override { Release(); }
 
@@ -403,8 +439,8 @@ protected:
     // setting an earlier call put survives.
     void Reset(int state) {
         Release();
-        direct_ = new CQuorvel(directHost_);
-        described_ = new CQuorvel(plainHost_);
+        direct_ = new CQuorvel(host_);
+        described_ = new CQuorvel(host_);
         for (IQuorvel2* q : {direct_, described_}) {
             const double serials[] = {37876.25, 0, -700000.5, 2958465.99998};
             ASSERT_EQ(q->put_Value(state == 1 ? NullArg() : DateArg(serials[state % 4])), S_OK);
@@ -428,28 +464,94 @@ protected:
         return out;
     }
 
-    // Makes the call on both objects and compares; true when the direct object made it itself.
-    bool Compare(const Call& call) {
-        CallRecord viaTable(call);
-        CallRecord viaDescription(call);
-        bool madeDirectly = false;
-        if (call.withParams && call.withResult && call.withException) {
-            // The same call through the table alone: when it declines, nothing may have changed.
-            CallRecord probe(call);
-            const std::string before = probe.Outcome();
-            madeDirectly = probe.InvokeDirectly(*table_, direct_).has_value();
-            if (madeDirectly) {
-                Reset(lastState_);
-            } else {
-                EXPECT_EQ(probe.Outcome(), before) << Describe(call);
+    struct Expectation {
+        bool pinned = false;  // Wine answers otherwise: ours must be hr, with nothing changed
+        HRESULT hr = S_OK;
+        std::optional<UINT> argumentError;  // the argument the answer must name, in rgvarg
+    };
+
+    // What the contract asks of a call where Wine's dispatcher is wrong, worked out from the description:
+    // positional arguments fill the first parameters, named ones the parameters they number, a put's value
+    // is named DISPID_PROPERTYPUT, and arguments convert in parameter order as VariantChangeType has it.
+    Expectation Expect(const Call& call, const DISPPARAMS& params) const {
+        Expectation expected;
+        const auto pin = [&](HRESULT hr, std::optional<UINT> argument) {
+            expected.pinned = true;
+            expected.hr = hr;
+            expected.argumentError = argument;
+            return expected;
+        };
+        if (!call.withParams || params.cNamedArgs > params.cArgs) return expected;
+        const DescribedMember* m = nullptr;
+        for (const DescribedMember& candidate : members_) {
+            if (!m && candidate.id == call.id && (candidate.kind & call.flags)) m = &candidate;
+        }
+        if (!m) return expected;
+        const bool put = (m->kind & (INVOKE_PROPERTYPUT | INVOKE_PROPERTYPUTREF)) != 0;
+        const UINT count = static_cast<UINT>(m->parameters.size());
+        if (put && (call.names.empty() || call.names[0] != DISPID_PROPERTYPUT)) {
+            return call.names.empty() ? expected : pin(DISP_E_PARAMNOTFOUND, 0);
+        }
+        // Arguments to a property without parameters index its value: Wine's answer.
+        if (count == 0 && m->kind == INVOKE_PROPERTYGET && call.withResult && params.cArgs > 0) return expected;
+        if (params.cArgs > count) return pin(DISP_E_BADPARAMCOUNT, std::nullopt);
+        const UINT positional = params.cArgs - params.cNamedArgs;
+        std::vector<int> source(count, -1);
+        for (UINT i = 0; i < positional; ++i)
+            source[i] = static_cast<int>(params.cArgs - 1 - i);
+        for (UINT j = 0; j < params.cNamedArgs; ++j) {
+            const DISPID parameter = put && j == 0 ? static_cast<DISPID>(count - 1) : call.names[j];
+            if (parameter < 0 || parameter >= static_cast<DISPID>(count) || source[parameter] >= 0) {
+                return pin(DISP_E_PARAMNOTFOUND, j);
+            }
+            source[parameter] = static_cast<int>(j);
+        }
+        for (UINT i = 0; i < count; ++i) {
+            // A required parameter left out: DISP_E_BADPARAMCOUNT, found in parameter order, as Wine does.
+            if (source[i] < 0 && !m->parameters[i].optional) return expected;
+            if (source[i] < 0) continue;
+            const UINT index = static_cast<UINT>(source[i]);
+            VARIANT& given = params.rgvarg[index];
+            const MemberParameter& parameter = m->parameters[i];
+            if (parameter.optional && V_VT(&given) == VT_ERROR && V_ERROR(&given) == DISP_E_PARAMNOTFOUND) continue;
+            if (parameter.output) {
+                if (V_VT(&given) != (VT_BYREF | VT_VARIANT)) return pin(DISP_E_TYPEMISMATCH, index);
+                continue;
+            }
+            if (parameter.vt == VT_VARIANT) continue;
+            Variant converted;
+            if (FAILED(
+                    VariantChangeType(converted.Put(), &given, 0,
+                                      parameter.vt == VT_USERDEFINED ? static_cast<VARTYPE>(VT_I4) : parameter.vt))) {
+                expected.argumentError = index;
+                return expected;
             }
         }
+        return expected;
+    }
+
+    // Makes the call on both objects and compares, or checks ours alone where Wine is wrong.
+    void Compare(const Call& call) {
+        CallRecord viaTable(call);
+        CallRecord viaDescription(call);
+        const Expectation expected = Expect(call, viaTable.Params());
+        const std::string before = expected.pinned ? State(direct_) : std::string();
         const HRESULT direct = viaTable.Invoke(direct_);
-        const HRESULT described = viaDescription.Invoke(described_);
+        if (expected.argumentError && call.withArgError) {
+            EXPECT_EQ(viaTable.ArgumentError(), *expected.argumentError) << Describe(call);
+        }
+        if (expected.pinned) {
+            EXPECT_EQ(direct, expected.hr) << Describe(call);
+            EXPECT_EQ(viaTable.Outcome(false), viaDescription.Outcome(false)) << Describe(call);
+            EXPECT_EQ(State(direct_), before) << Describe(call);
+            return;
+        }
+        const HRESULT described = viaDescription.InvokeDescribed(info_.Get(), described_);
         EXPECT_EQ(direct, described) << Describe(call);
-        EXPECT_EQ(viaTable.Outcome(), viaDescription.Outcome()) << Describe(call);
+        if (described == DISP_E_EXCEPTION && call.withException) viaDescription.ClearUnwrittenException();
+        EXPECT_EQ(viaTable.Outcome(!expected.argumentError), viaDescription.Outcome(!expected.argumentError))
+            << Describe(call);
         EXPECT_EQ(State(direct_), State(described_)) << Describe(call);
-        return madeDirectly;
     }
 
     void ResetTo(int state) {
@@ -457,8 +559,8 @@ protected:
         Reset(state);
     }
 
-    TestHost directHost_{true};
-    TestHost plainHost_;
+    TestHost host_;
+    ComRef<ITypeInfo> info_;
     IQuorvel2* direct_ = nullptr;
     IQuorvel2* described_ = nullptr;
     std::vector<DescribedMember> members_;
@@ -479,7 +581,6 @@ std::vector<ArgumentShape> TypicalArguments(const DescribedMember& m, size_t cou
 }
 
 TEST_F(DirectDispatchTest, EveryMemberWithEveryShapeOfArgumentAnswersAsTheDescriptionDoes) {
-    int made = 0;
     for (const DescribedMember& m : members_) {
         if (m.hidden) continue;  // the About box is modal
         const bool put = m.kind == INVOKE_PROPERTYPUT || m.kind == INVOKE_PROPERTYPUTREF;
@@ -493,10 +594,14 @@ TEST_F(DirectDispatchTest, EveryMemberWithEveryShapeOfArgumentAnswersAsTheDescri
                 Compare({m.id, static_cast<WORD>(flags), TypicalArguments(m, m.parameters.size()),
                          namePut && put ? named : std::vector<DISPID>{}});
             }
-            // Too few and too many.
+            // Too few and too many, also with a first argument that does not convert.
             for (size_t count = 0; count <= m.parameters.size() + 1; ++count) {
-                made += Compare(
-                    {m.id, FlagsOf(m.kind), TypicalArguments(m, count), put && count ? named : std::vector<DISPID>{}});
+                std::vector<ArgumentShape> arguments = TypicalArguments(m, count);
+                const std::vector<DISPID> names = put && count ? named : std::vector<DISPID>{};
+                Compare({m.id, FlagsOf(m.kind), arguments, names});
+                if (count == 0) continue;
+                arguments[0] = {VT_BSTR, 0, 0, L"x", false};
+                Compare({m.id, FlagsOf(m.kind), arguments, names});
             }
         }
         ResetTo(0);
@@ -505,7 +610,7 @@ TEST_F(DirectDispatchTest, EveryMemberWithEveryShapeOfArgumentAnswersAsTheDescri
             for (const ArgumentShape& shape : Shapes()) {
                 std::vector<ArgumentShape> arguments = TypicalArguments(m, m.parameters.size());
                 arguments[position] = shape;
-                made += Compare({m.id, FlagsOf(m.kind), arguments, named});
+                Compare({m.id, FlagsOf(m.kind), arguments, named});
             }
         }
         // Named arguments: a put's value unnamed or named otherwise, a method's parameter by name.
@@ -526,39 +631,13 @@ TEST_F(DirectDispatchTest, EveryMemberWithEveryShapeOfArgumentAnswersAsTheDescri
             Compare(call);
         }
     }
-    // The table made most of these calls itself, not only the description.
-    EXPECT_GT(made, 1000);
 }
 
-// The shapes that clients pass all the time are made directly, for every member: arguments of the
-// parameters' own types, optional ones left out or marked missing, a script's variables, a put's value.
-TEST_F(DirectDispatchTest, CommonShapesOfCallAreMadeDirectly) {
-    ResetTo(0);
-    for (const DescribedMember& m : members_) {
-        if (m.hidden) continue;
-        const bool put = m.kind == INVOKE_PROPERTYPUT;
-        const std::vector<DISPID> named = put ? std::vector<DISPID>{DISPID_PROPERTYPUT} : std::vector<DISPID>{};
-        std::vector<ArgumentShape> own = TypicalArguments(m, m.parameters.size());
-        std::vector<ArgumentShape> referenced = own;
-        std::vector<ArgumentShape> missing = own;
-        size_t required = 0;
-        for (size_t i = 0; i < own.size(); ++i) {
-            referenced[i].byReference = true;
-            if (m.parameters[i].optional) {
-                missing[i] = {VT_ERROR, DISP_E_PARAMNOTFOUND, 0, nullptr, false};
-            } else {
-                required = i + 1;
-            }
-        }
-        const std::vector<ArgumentShape> fewest = TypicalArguments(m, required);
-        for (const std::vector<ArgumentShape>& arguments : {own, referenced, missing, fewest}) {
-            Call call{m.id, FlagsOf(m.kind), arguments, named};
-            CallRecord record(call);
-            EXPECT_TRUE(record.InvokeDirectly(*table_, direct_).has_value())
-                << std::string(m.name.begin(), m.name.end()) << " " << Describe(call);
-        }
-        ResetTo(0);
-    }
+// Every member of the description is one the table calls: none is left out for a type it cannot make or
+// a description that does not match the C++ declaration.
+TEST_F(DirectDispatchTest, EveryMemberIsCalled) {
+    for (const DescribedMember& m : members_)
+        EXPECT_TRUE(table_->Calls(m.id, FlagsOf(m.kind))) << std::string(m.name.begin(), m.name.end());
 }
 
 TEST_F(DirectDispatchTest, SeededMixOfCallsAnswersAsTheDescriptionDoes) {
@@ -592,6 +671,337 @@ TEST_F(DirectDispatchTest, SeededMixOfCallsAnswersAsTheDescriptionDoes) {
         call.objectInResult = pick(2) != 0;
         Compare(call);
     }
+}
+
+// ------------------------------------------------------------------------------------ the contract
+
+// The caller's arguments of one member, in parameter order, as a client writes them out in full: dates as
+// strings, 1 for a number, a word for a string, a variable holding a string for an [out] VARIANT. Kept, with
+// the strings they were made with, to show afterwards that the call freed and changed none of them. Without
+// strings, dates are VT_DATE and numbers VT_I4, which need no conversion.
+class FullArguments {
+public:
+    explicit FullArguments(const DescribedMember& m, bool strings = true) : count_(m.parameters.size()) {
+        static const wchar_t* const dates[] = {L"2003-01-01", L"2003-03-31", L"2003-06-30", L"2003-12-31"};
+        for (size_t i = 0; i < count_; ++i) {
+            const MemberParameter& parameter = m.parameters[i];
+            VARIANT& v = *given_[i].Get();
+            if (parameter.output) {
+                V_VT(&v) = VT_BYREF | VT_VARIANT;
+                V_VARIANTREF(&v) = variables_[i].Get();
+                continue;
+            }
+            if (!strings && parameter.vt != VT_BSTR) {
+                v = parameter.vt == VT_VARIANT ? DateArg(37622 + 90.0 * static_cast<double>(i)) : I4Arg(1);
+                continue;
+            }
+            switch (parameter.vt) {
+                case VT_VARIANT: texts_[i] = dates[i % std::size(dates)]; break;
+                case VT_BSTR: texts_[i] = L"ggge年m月d日"; break;
+                default: texts_[i] = L"1"; break;
+            }
+            V_VT(&v) = VT_BSTR;
+            V_BSTR(&v) = SysAllocString(texts_[i].c_str());
+            strings_[i] = V_BSTR(&v);
+        }
+    }
+
+    // Calls with every argument by position, those of the omitted parameters (a mask) marked as left out.
+    HRESULT InvokeByPosition(IDispatch* object, const DescribedMember& m, uint32_t omitted = 0) {
+        VARIANT rgvarg[CDirectDispatch::MaxParameters];
+        for (size_t i = 0; i < count_; ++i)
+            rgvarg[count_ - 1 - i] = omitted & (1u << i) ? Omitted() : *given_[i].Get();
+        return InvokeWith(object, m, rgvarg, static_cast<UINT>(count_), {});
+    }
+    // Calls with the arguments of these parameters named, in this order, and no others.
+    HRESULT InvokeNamed(IDispatch* object, const DescribedMember& m, const std::vector<DISPID>& named) {
+        VARIANT rgvarg[CDirectDispatch::MaxParameters];
+        for (size_t j = 0; j < named.size(); ++j)
+            rgvarg[j] = *given_[named[j]].Get();
+        return InvokeWith(object, m, rgvarg, static_cast<UINT>(named.size()), named);
+    }
+
+    // The result, the error's code and what each [out] variable received.
+    std::string Outcome() const {
+        std::string out = "result " + Text(*result_.Get()) + " scode " + std::to_string(exception_->scode);
+        for (size_t i = 0; i < count_; ++i) {
+            if (V_VT(given_[i].Get()) == (VT_BYREF | VT_VARIANT)) out += "\nvariable " + Text(*variables_[i].Get());
+        }
+        return out;
+    }
+
+    // Whether every caller's string is still the one it gave, with its text.
+    bool StringsIntact() const {
+        for (size_t i = 0; i < count_; ++i) {
+            if (!strings_[i]) continue;
+            const VARIANT& v = *given_[i].Get();
+            if (V_VT(&v) != VT_BSTR || V_BSTR(&v) != strings_[i] || texts_[i] != V_BSTR(&v)) return false;
+        }
+        return true;
+    }
+
+private:
+    HRESULT InvokeWith(IDispatch* object, const DescribedMember& m, VARIANT* rgvarg, UINT count,
+                       const std::vector<DISPID>& named) {
+        for (size_t i = 0; i < count_; ++i) {
+            if (!m.parameters[i].output) continue;
+            // The variable holds a string the call must release.
+            Variant& variable = variables_[i];
+            V_VT(variable.Put()) = VT_BSTR;
+            V_BSTR(variable.Get()) = SysAllocString(L"held before");
+        }
+        DISPPARAMS params{rgvarg, named.empty() ? nullptr : const_cast<DISPID*>(named.data()), count,
+                          static_cast<UINT>(named.size())};
+        VariantInit(result_.Put());
+        return object->Invoke(m.id, IID_NULL, 0, static_cast<WORD>(m.kind), &params, result_.Get(), exception_.Put(),
+                              nullptr);
+    }
+
+    size_t count_;
+    Variant given_[CDirectDispatch::MaxParameters];
+    Variant variables_[CDirectDispatch::MaxParameters];
+    std::wstring texts_[CDirectDispatch::MaxParameters];
+    BSTR strings_[CDirectDispatch::MaxParameters] = {};
+    Variant result_;
+    ExcepInfo exception_;
+};
+
+// Named arguments in every order answer as the same arguments by position, for every member that takes any
+// and with every choice of optional parameters left out (marked so by position): the caller's strings are
+// neither freed nor changed, and an [out] value reaches the variable passed for that parameter, whichever
+// position it has in rgvarg. Wine's dispatcher wrote it by position over another argument, freeing
+// EnumWeekdays' StartDate string when StartDate, EndDate and Array were named in that order.
+TEST_F(DirectDispatchTest, NamedArgumentsInEveryOrderAnswerAsByPosition) {
+    ResetTo(0);
+    for (const DescribedMember& m : members_) {
+        if (m.hidden || m.parameters.empty() || !(m.kind & (INVOKE_FUNC | INVOKE_PROPERTYGET))) continue;
+        const std::string name(m.name.begin(), m.name.end());
+        uint32_t optional = 0;
+        for (size_t i = 0; i < m.parameters.size(); ++i) {
+            if (m.parameters[i].optional) optional |= 1u << i;
+        }
+        // Every subset of the optional parameters, as the bits of a mask within `optional`.
+        for (uint32_t omitted = 0;; omitted = (omitted - optional) & optional) {
+            FullArguments positional(m);
+            const HRESULT expected = positional.InvokeByPosition(direct_, m, omitted);
+            ASSERT_TRUE(positional.StringsIntact()) << name;
+            std::vector<DISPID> order;
+            for (size_t i = 0; i < m.parameters.size(); ++i) {
+                if (!(omitted & (1u << i))) order.push_back(static_cast<DISPID>(i));
+            }
+            do {
+                FullArguments named(m);
+                EXPECT_EQ(named.InvokeNamed(direct_, m, order), expected) << name << " without " << omitted;
+                EXPECT_TRUE(named.StringsIntact()) << name << " without " << omitted;
+                EXPECT_EQ(named.Outcome(), positional.Outcome()) << name << " without " << omitted;
+            } while (std::next_permutation(order.begin(), order.end()));
+            if (omitted == optional) break;
+        }
+    }
+    EXPECT_EQ(State(direct_), State(described_));
+}
+
+// Requests the contract refuses, each refused with nothing changed: the arguments, the result VARIANT, the
+// exception record and the object stay as they were. Wine's dispatcher crashed on the first and took
+// several of the others.
+TEST_F(DirectDispatchTest, MalformedRequestsAreRefusedWithNothingChanged) {
+    const ArgumentShape date{VT_BSTR, 0, 0, L"2003-01-01", false};
+    const ArgumentShape one{VT_I4, 1, 0, nullptr, false};
+    const ArgumentShape array{VT_ARRAY | VT_DATE, 2, 0, nullptr, false};
+    const ArgumentShape byValue{VT_EMPTY, 0, 0, nullptr, false};
+    const ArgumentShape word{VT_BSTR, 0, 0, L"x", false};
+    const ArgumentShape tooLarge{VT_I4, 70000, 0, nullptr, false};
+    const ArgumentShape nowhere{VT_BYREF | VT_I4, 0, 0, nullptr, false};
+    constexpr UINT Untouched = 12345;
+    const auto with = [](Call call, void (*change)(Call&)) {
+        change(call);
+        return call;
+    };
+    const struct {
+        const char* what;
+        Call call;
+        HRESULT hr;
+        UINT argumentError;
+    } cases[] = {
+        {"a named argument without rgdispidNamedArgs",
+         with({123, DISPATCH_METHOD, {date}, {0}}, [](Call& c) { c.nullNames = true; }), E_INVALIDARG, Untouched},
+        {"an argument without rgvarg",
+         with({123, DISPATCH_METHOD, {date}, {}}, [](Call& c) { c.nullArguments = true; }), E_INVALIDARG, Untouched},
+        {"a property read with an argument without rgvarg",
+         with({33, DISPATCH_PROPERTYGET, {one}, {}}, [](Call& c) { c.nullArguments = true; }), E_INVALIDARG, Untouched},
+        {"no DISPPARAMS", with({123, DISPATCH_METHOD, {}, {}}, [](Call& c) { c.withParams = false; }), E_INVALIDARG,
+         Untouched},
+        {"more names than arguments", {123, DISPATCH_METHOD, {}, {0}}, E_INVALIDARG, Untouched},
+        {"an unknown named DISPID", {123, DISPATCH_METHOD, {date}, {5}}, DISP_E_PARAMNOTFOUND, 0},
+        {"a method's argument named DISPID_PROPERTYPUT",
+         {123, DISPATCH_METHOD, {date}, {DISPID_PROPERTYPUT}},
+         DISP_E_PARAMNOTFOUND,
+         0},
+        {"a name that a positional argument fills", {126, DISPATCH_METHOD, {date, one}, {0}}, DISP_E_PARAMNOTFOUND, 0},
+        {"a parameter named twice", {126, DISPATCH_METHOD, {date, one}, {1, 1}}, DISP_E_PARAMNOTFOUND, 1},
+        {"a put with two arguments",
+         {122, DISPATCH_PROPERTYPUT, {array, date}, {DISPID_PROPERTYPUT}},
+         DISP_E_BADPARAMCOUNT,
+         Untouched},
+        {"a put's value not named", {122, DISPATCH_PROPERTYPUT, {array}, {}}, DISP_E_PARAMNOTFOUND, Untouched},
+        {"a put's value named as a parameter", {122, DISPATCH_PROPERTYPUT, {array}, {0}}, DISP_E_PARAMNOTFOUND, 0},
+        {"a method with an argument too many",
+         {41, DISPATCH_METHOD, {date, one, one}, {}},
+         DISP_E_BADPARAMCOUNT,
+         Untouched},
+        {"a required argument left out", {40, DISPATCH_METHOD, {date}, {0}}, DISP_E_BADPARAMCOUNT, Untouched},
+        {"an [out] argument by value",
+         {37, DISPATCH_METHOD, {date, date, byValue, one, one}, {}},
+         DISP_E_TYPEMISMATCH,
+         2},
+        {"an [out] argument by value, named",
+         {37, DISPATCH_METHOD, {date, date, byValue}, {2, 1, 0}},
+         DISP_E_TYPEMISMATCH,
+         0},
+        {"an argument that does not convert", {41, DISPATCH_METHOD, {date, word}, {}}, DISP_E_TYPEMISMATCH, 0},
+        {"a named argument that does not convert", {41, DISPATCH_METHOD, {word, date}, {0, 1}}, DISP_E_TYPEMISMATCH, 1},
+        {"an argument too large for its parameter", {23, DISPATCH_PROPERTYGET, {tooLarge}, {}}, DISP_E_OVERFLOW, 0},
+        {"a reference to nothing", {41, DISPATCH_METHOD, {date, nowhere}, {}}, DISP_E_TYPEMISMATCH, 0},
+        {"a date that refers to nothing", {123, DISPATCH_METHOD, {nowhere}, {}}, DISP_E_TYPEMISMATCH, 0},
+        {"an unknown DISPID", {999, DISPATCH_METHOD, {}, {}}, DISP_E_MEMBERNOTFOUND, Untouched},
+        {"a kind the member lacks",
+         {33, DISPATCH_PROPERTYPUT, {one}, {DISPID_PROPERTYPUT}},
+         DISP_E_MEMBERNOTFOUND,
+         Untouched},
+    };
+    ResetTo(0);
+    for (const auto& c : cases) {
+        CallRecord record(c.call);
+        const CallRecord untouched(c.call);
+        const std::string before = State(direct_);
+        EXPECT_EQ(record.Invoke(direct_), c.hr) << c.what;
+        EXPECT_EQ(record.ArgumentError(), c.argumentError) << c.what;
+        EXPECT_EQ(record.Outcome(false), untouched.Outcome(false)) << c.what;
+        EXPECT_EQ(State(direct_), before) << c.what;
+    }
+}
+
+// The out-of-memory tests need the platform's string cache off, or strings would come from the cache
+// instead of the allocator that the spy refuses.
+void ExpectNoStringCache() {
+    EXPECT_NE(GetEnvironmentVariableW(L"OANOCACHE", nullptr, 0), 0u)
+        << "run with OANOCACHE=1, as ctest does: the platform's string cache answers requests itself";
+}
+
+// HolidayName with named arguments while each allocation in turn fails (its arguments need none): the call
+// succeeds with the name, or reports the lack of memory; never S_OK without a string. Wine's dispatcher
+// answered S_OK with a null string when its copy of the result failed.
+TEST_F(DirectDispatchTest, HolidayNameWithoutMemoryReportsIt) {
+    ExpectNoStringCache();
+    AllocationSpy* const allocator = AllocationSpy::Instance();
+    ASSERT_TRUE(allocator);
+    ResetTo(0);
+    const DescribedMember* holidayName = nullptr;
+    for (const DescribedMember& m : members_) {
+        if (m.name == L"HolidayName") holidayName = &m;
+    }
+    ASSERT_TRUE(holidayName);
+    FullArguments expected(*holidayName, false);
+    ASSERT_EQ(expected.InvokeNamed(direct_, *holidayName, {1, 0}), S_OK);
+    bool refused = true;
+    for (int n = 1; refused && n < 100; ++n) {
+        HRESULT hr = E_FAIL;
+        std::string outcome;
+        allocator->Refuse([n](int request, SIZE_T) { return request == n; });
+        {
+            FullArguments arguments(*holidayName, false);
+            hr = arguments.InvokeNamed(direct_, *holidayName, {1, 0});
+            refused = allocator->Refusals() > 0;
+            outcome = arguments.Outcome();
+        }
+        allocator->RefuseNothing();
+        if (hr == S_OK) {
+            EXPECT_EQ(outcome, expected.Outcome()) << "allocation " << n;
+        } else {
+            EXPECT_EQ(hr, DISP_E_EXCEPTION) << "allocation " << n;
+            EXPECT_NE(outcome.find("scode " + std::to_string(E_OUTOFMEMORY)), std::string::npos)
+                << "allocation " << n << ": " << outcome;
+        }
+    }
+    EXPECT_FALSE(refused) << "the call still allocates after 100 requests";
+}
+
+// A number for a string parameter, while each allocation in turn fails: the string that the conversion
+// makes cannot be allocated, and the call answers E_OUTOFMEMORY (or the member's own lack of memory), never
+// a type mismatch nor the member's answer to a bad value; it succeeds as without the spy otherwise.
+TEST_F(DirectDispatchTest, ConversionsWithoutMemoryReportIt) {
+    ExpectNoStringCache();
+    AllocationSpy* const allocator = AllocationSpy::Instance();
+    ASSERT_TRUE(allocator);
+    ResetTo(0);
+    int members = 0;
+    for (const DescribedMember& m : members_) {
+        Call call{m.id, FlagsOf(m.kind), TypicalArguments(m, m.parameters.size()), {}};
+        bool takesString = false;
+        for (size_t i = 0; i < m.parameters.size(); ++i) {
+            if (m.parameters[i].vt != VT_BSTR) continue;
+            call.arguments[i] = {VT_I4, 2026, 0, nullptr, false};
+            takesString = true;
+        }
+        if (!takesString) continue;
+        ++members;
+        const std::string name(m.name.begin(), m.name.end());
+        CallRecord expected(call);
+        const HRESULT answer = expected.Invoke(direct_);
+        bool refused = true;
+        for (int n = 1; refused && n < 100; ++n) {
+            HRESULT hr = E_FAIL;
+            std::string outcome;
+            SCODE scode = 0;
+            allocator->Refuse([n](int request, SIZE_T) { return request == n; });
+            {
+                CallRecord record(call);
+                hr = record.Invoke(direct_);
+                refused = allocator->Refusals() > 0;
+                outcome = record.Outcome();
+                scode = record.Scode();
+            }
+            allocator->RefuseNothing();
+            if (hr == DISP_E_EXCEPTION && scode == E_OUTOFMEMORY) continue;
+            if (hr != E_OUTOFMEMORY) {
+                EXPECT_EQ(hr, answer) << name << ", allocation " << n;
+                EXPECT_EQ(outcome, expected.Outcome()) << name << ", allocation " << n;
+            }
+        }
+        EXPECT_FALSE(refused) << name << " still allocates after 100 requests";
+    }
+    EXPECT_GT(members, 0);
+}
+
+// Calls that fail with strings among their arguments keep the process's private bytes flat: nothing copies
+// a caller's string and forgets it (Wine's dispatcher leaked a copy of each string argument of a call that
+// failed in it, some 40 bytes a call).
+TEST_F(DirectDispatchTest, FailingCallsWithStringsKeepMemoryFlat) {
+    ResetTo(0);
+    const ArgumentShape date{VT_BSTR, 0, 0, L"2003-01-01", false};
+    const ArgumentShape word{VT_BSTR, 0, 0, L"x", false};
+    const ArgumentShape variable{VT_EMPTY, 0, 0, nullptr, true};
+    const Call calls[] = {
+        {124, DISPATCH_METHOD, {date, word}, {}},                         // HolidayName, Language not a number
+        {124, DISPATCH_METHOD, {date, word}, {0, 1}},                     // the same named
+        {37, DISPATCH_METHOD, {date, date, variable, word}, {}},          // EnumWeekdays, Weekday not a number
+        {126, DISPATCH_METHOD, {date, date, date}, {}},                   // AddBusinessDays, too many
+        {122, DISPATCH_PROPERTYPUT, {date, date}, {DISPID_PROPERTYPUT}},  // ExtraHolidays, two values
+    };
+    const auto run = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            for (const Call& call : calls) {
+                CallRecord record(call);
+                if (SUCCEEDED(record.Invoke(direct_))) return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(run(1000));
+    const SIZE_T before = PrivateBytes();
+    ASSERT_TRUE(run(40000));
+    const SIZE_T after = PrivateBytes();
+    EXPECT_LT(after, before + 1024 * 1024) << "private bytes from " << before << " to " << after;
 }
 
 }  // namespace

@@ -131,8 +131,8 @@ TEST_F(ObjectTest, DispatchGoesThroughTheTypeLibrary) {
     // seven IUnknown and IDispatch members first, so the Value put is its ninth function).
     ComRef<ITypeInfo> info;
     ASSERT_EQ(q->GetTypeInfo(0, 0, info.Put()), S_OK);
-    FUNCDESC* putDesc = nullptr;
-    ASSERT_EQ(info->GetFuncDesc(8, &putDesc), S_OK);
+    FuncDescRef putDesc;
+    ASSERT_EQ(putDesc.Fetch(info.Get(), 8), S_OK);
     EXPECT_EQ(putDesc->invkind, INVOKE_PROPERTYPUT);
     BSTR putNames[3] = {};
     UINT nameCount = 0;
@@ -140,7 +140,6 @@ TEST_F(ObjectTest, DispatchGoesThroughTheTypeLibrary) {
     const Bstr owned[] = {Bstr(putNames[0]), Bstr(putNames[1]), Bstr(putNames[2])};
     EXPECT_EQ(nameCount, 1u);
     EXPECT_STREQ(owned[0].Get(), L"Value");
-    info->ReleaseFuncDesc(putDesc);
 
     // A member failure surfaces as an exception carrying the member's code.
     VARIANT badMonth = I4Arg(13);

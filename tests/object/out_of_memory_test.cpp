@@ -23,6 +23,12 @@ TEST_F(Object3Test, AConversionOutOfMemoryIsReportedAsOutOfMemory) {
     V_VT(list.Get()) = VT_ARRAY | VT_VARIANT;
     V_ARRAY(list.Get()) = SafeArrayCreateVector(VT_VARIANT, 0, 1);
     ASSERT_NE(V_ARRAY(list.Get()), nullptr);
+    // And a spreadsheet's row: the date, and an empty name.
+    SAFEARRAYBOUND rowBounds[2] = {{1, 1}, {2, 1}};
+    Variant rows;
+    V_VT(rows.Get()) = VT_ARRAY | VT_VARIANT;
+    V_ARRAY(rows.Get()) = SafeArrayCreate(VT_VARIANT, 2, rowBounds);
+    ASSERT_NE(V_ARRAY(rows.Get()), nullptr);
     const Bstr pattern(SysAllocString(L"yyyy-mm-dd"));
     ASSERT_NE(pattern.Get(), nullptr);
     const MemberCall calls[] = {
@@ -61,6 +67,37 @@ TEST_F(Object3Test, AConversionOutOfMemoryIsReportedAsOutOfMemory) {
              const HRESULT hr = o.put_ExtraHolidays(*list.Get());
              VariantInit(&element);
              return hr;
+         }},
+        {"ExtraWorkdays put",
+         [&list](IQuorvel3& o, VARIANT& d) {
+             VARIANT& element = static_cast<VARIANT*>(V_ARRAY(list.Get())->pvData)[0];
+             element = d;
+             const HRESULT hr = o.put_ExtraWorkdays(*list.Get());
+             VariantInit(&element);
+             return hr;
+         }},
+        {"ExtraHolidays put of rows",
+         [&rows](IQuorvel3& o, VARIANT& d) {
+             VARIANT& first = static_cast<VARIANT*>(V_ARRAY(rows.Get())->pvData)[0];
+             first = d;
+             const HRESULT hr = o.put_ExtraHolidays(*rows.Get());
+             VariantInit(&first);
+             return hr;
+         }},
+        {"Age",
+         [](IQuorvel3& o, VARIANT& d) {
+             LONG age = 0;
+             return o.Age(d, DateArg(Serial(2030, 1, 1)), &age);
+         }},
+        {"RollBusinessDay",
+         [](IQuorvel3& o, VARIANT& d) {
+             Variant rolled;
+             return o.RollBusinessDay(d, qrvRollFollowing, rolled.Put());
+         }},
+        {"PaymentDate",
+         [](IQuorvel3& o, VARIANT& d) {
+             Variant paid;
+             return o.PaymentDate(d, 0, 1, 0, qrvRollFollowing, paid.Put());
          }},
     };
     ASSERT_EQ(q3->put_HolidayCalendar(qrvJapaneseHolidays), S_OK);

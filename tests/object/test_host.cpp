@@ -21,12 +21,10 @@ HRESULT TestHost::FetchTypeInfo(LCID, ITypeInfo** ppTInfo) {
             return hr;
         }
     }
-    info_->AddRef();
-    *ppTInfo = info_.Get();
-    return S_OK;
+    return info_.CopyTo(ppTInfo);
 }
 
 const CDirectDispatch* TestHost::DirectDispatch() {
-    if (directCalls_ && !direct_ && info_) direct_ = CDirectDispatch::FromTypeInfo(info_.Get());
+    if (!direct_ && info_) direct_ = CDirectDispatch::FromTypeInfo(info_.Get());
     return direct_.get();
 }

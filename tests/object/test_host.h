@@ -9,9 +9,6 @@
 
 class TestHost final : public QuorvelHost {
 public:
-    // With directCalls, late-bound calls go through the direct calls built from that description.
-    explicit TestHost(bool directCalls = false) : directCalls_(directCalls) {}
-
     void ObjectCreated() override { ++created_; }
     void ObjectDestroyed() override { ++destroyed_; }
     HRESULT FetchTypeInfo(LCID lcid, ITypeInfo** ppTInfo) override;
@@ -24,6 +21,5 @@ private:
     int created_ = 0;
     int destroyed_ = 0;
     ComRef<ITypeInfo> info_;
-    bool directCalls_;
     std::unique_ptr<const CDirectDispatch> direct_;
 };

@@ -380,6 +380,33 @@ function holidays() {
   expectError("HolidayName Language 2 on null", function () { return h.HolidayName(null, 2); }, InvalidValue);
 }
 
+// The calendars and company days of IQuorvel3, with JScript's arrays and its numbers for the constants.
+function calendars() {
+  var h = new ActiveXObject("Mirabo.Kalvor6");
+  h.HolidayCalendar = 2;
+  check("AddBusinessDays at a bank", h.AddBusinessDays(ole(2026, 12, 25), 5), date(2027, 1, 5));
+  check("a bank's year-end name", h.HolidayName(ole(2027, 1, 2)), "\u5E74\u672B\u5E74\u59CB");
+  h.HolidayCalendar = 3;
+  check("AddBusinessDays at a government office", h.AddBusinessDays(ole(2026, 12, 25), 5), date(2027, 1, 7));
+  check("RollBusinessDay default", h.RollBusinessDay(ole(2027, 1, 31)), date(2027, 2, 1));
+  check("RollBusinessDay modified following", h.RollBusinessDay(ole(2027, 1, 31), 3), date(2027, 1, 29));
+  check("PaymentDate 20, 1, 10", h.PaymentDate(ole(2026, 12, 15), 20, 1, 10), date(2027, 1, 12));
+  check("PaymentDate past 9999", h.PaymentDate(ole(9999, 12, 25), 20, 1, 10), null);
+  check("Age", h.Age(ole(2000, 2, 29), ole(2001, 2, 28)), 0);
+  check("SchoolEntryYear", h.SchoolEntryYear(ole(2020, 4, 2)), 2027);
+  h.ExtraWorkdays = [ole(2027, 1, 9), "1/11/2027"];
+  checkList("ExtraWorkdays from a JScript array", h.ExtraWorkdays, [date(2027, 1, 9), date(2027, 1, 11)]);
+  check("AddBusinessDays onto a workday", h.AddBusinessDays(ole(2027, 1, 8), 1), date(2027, 1, 9));
+  expectError("RollBusinessDay 5", function () { return h.RollBusinessDay(ole(2027, 1, 31), 5); }, InvalidValue);
+  expectError("PaymentDate paid before closing", function () { return h.PaymentDate(null, 20, 0, 10); },
+              InvalidValue);
+  expectError("Age before birth", function () { return h.Age(ole(2026, 12, 26), ole(2026, 12, 25)); },
+              InvalidValue);
+  expectError("ExtraWorkdays with null", function () { h.ExtraWorkdays = [ole(2026, 8, 4), null]; return 0; },
+              InvalidValue);
+  checkList("ExtraWorkdays kept", h.ExtraWorkdays, [date(2027, 1, 9), date(2027, 1, 11)]);
+}
+
 newObjectDefaults();
 settings();
 valueMembers();
@@ -391,6 +418,7 @@ defaultMember();
 eras();
 isoWeeks();
 holidays();
+calendars();
 
 if (failures > 0) {
   WScript.Echo("SCRIPT FAILED " + failures + " of " + checks + " checks");

@@ -13,6 +13,8 @@ Const qrvSecond = 0, qrvMinute = 1
 Const qrvClassicEras = 0, qrvCurrentEras = 1, qrvSystemEras = 2
 Const qrvEraKanji = 0, qrvEraEnglish = 2, qrvEraEnglishShort = 3
 Const qrvNoHolidays = 0, qrvJapaneseHolidays = 1, qrvHolidayJapanese = 0, qrvHolidayEnglish = 1
+Const qrvBankHolidays = 2, qrvGovernmentHolidays = 3
+Const qrvRollNone = 0, qrvRollFollowing = 1, qrvRollPreceding = 2, qrvRollModifiedFollowing = 3
 Const InvalidValue = 380, InvalidIndex = 381
 Const VarTypeDateArray = 8199, VarTypeList = 8204
 
@@ -838,8 +840,8 @@ Sub Holidays()
   On Error Resume Next
   o.Weekend = 128
   ExpectErr "Weekend 128", Err.Number, InvalidValue
-  o.HolidayCalendar = 2
-  ExpectErr "HolidayCalendar 2", Err.Number, InvalidValue
+  o.HolidayCalendar = 4
+  ExpectErr "HolidayCalendar 4", Err.Number, InvalidValue
   o.ExtraHolidays = Array(#8/4/2026#, Null)
   ExpectErr "ExtraHolidays with Null", Err.Number, InvalidValue
   o.ExtraHolidays = Array(#8/4/2026#, "no date")
@@ -856,6 +858,87 @@ Sub Holidays()
   Check "Weekend kept", o.Weekend, 0
   Check "HolidayCalendar kept", o.HolidayCalendar, qrvNoHolidays
   CheckDateList "ExtraHolidays kept", o.ExtraHolidays, Array(#8/3/2026#)
+End Sub
+
+' The calendars and company days of IQuorvel3: the bank's and government offices' year-end days, a company's
+' workdays, rolls, payment dates, ages and school years; a spreadsheet's two-dimensional rows with names.
+Sub Calendars()
+  Dim o, v, rows(3, 1), wide(0, 2)
+  Set o = CreateObject("Mirabo.Kalvor6")
+  o.HolidayCalendar = qrvBankHolidays
+  CheckTyped "HolidayCalendar bank", o.HolidayCalendar, qrvBankHolidays, vbLong
+  CheckDate "AddBusinessDays at a bank", o.AddBusinessDays(#12/25/2026#, 5), DateSerial(2027, 1, 5)
+  Check "a bank's year-end name", o.HolidayName(#1/2/2027#, qrvHolidayEnglish), "Year-End and New Year Holiday"
+  Check "a bank's year-end name in Japanese", Len(o.HolidayName(#1/2/2027#)), 4
+  o.HolidayCalendar = qrvGovernmentHolidays
+  CheckDate "AddBusinessDays at a government office", o.AddBusinessDays(#12/25/2026#, 5), DateSerial(2027, 1, 7)
+  CheckTyped "IsBusinessDay after a Sunday year-end day", o.IsBusinessDay(#1/4/2027#), True, vbBoolean
+
+  CheckDate "RollBusinessDay default", o.RollBusinessDay(#1/31/2027 9:00:00 AM#), DateSerial(2027, 2, 1)
+  CheckDate "RollBusinessDay preceding", o.RollBusinessDay(#1/31/2027#, qrvRollPreceding), DateSerial(2027, 1, 29)
+  CheckDate "RollBusinessDay modified following", o.RollBusinessDay(#1/31/2027#, qrvRollModifiedFollowing), _
+    DateSerial(2027, 1, 29)
+  CheckDate "PaymentDate 0, 1, 0", o.PaymentDate(#12/25/2026#, 0, 1, 0), DateSerial(2027, 2, 1)
+  CheckDate "PaymentDate preceding", o.PaymentDate(#12/25/2026#, 0, 1, 0, qrvRollPreceding), DateSerial(2027, 1, 29)
+  CheckDate "PaymentDate 20, 1, 10", o.PaymentDate(#12/15/2026#, 20, 1, 10), DateSerial(2027, 1, 12)
+  Check "PaymentDate past 9999", o.PaymentDate(#12/25/9999#, 20, 1, 10), Null
+  o.Value = #12/25/2026 10:00:00 AM#
+  CheckDate "PaymentDate of the value", o.PaymentDate(, 20, 1, 10), DateSerial(2027, 2, 10)
+  CheckTyped "Age", o.Age(#2/29/2000#, #3/1/2001#), 1, vbLong
+  Check "Age on the value", o.Age(#12/25/1990#), 36
+  Check "Age on Null", o.Age(#12/25/1990#, Null), -1
+  CheckTyped "SchoolEntryYear April 1", o.SchoolEntryYear(#4/1/2020#), 2026, vbInteger
+  Check "SchoolEntryYear April 2", o.SchoolEntryYear(#4/2/2020#), 2027
+  Check "SchoolEntryYear 9999", o.SchoolEntryYear(#12/31/9999#), 10006
+
+  ' A range's value: rows on the first index, a blank row, a name.
+  rows(0, 0) = #6/1/2027#
+  rows(0, 1) = "Founding Day"
+  rows(2, 0) = "6/2/2027"
+  rows(3, 0) = #6/1/2027#
+  rows(3, 1) = "second name"
+  o.ExtraHolidays = rows
+  CheckDateList "ExtraHolidays from rows", o.ExtraHolidays, Array(#6/1/2027#, #6/2/2027#)
+  Check "a row's name", o.HolidayName(#6/1/2027#, qrvHolidayEnglish), "Founding Day"
+  o.ExtraWorkdays = Array(#1/9/2027#, "1/11/2027")
+  CheckDateList "ExtraWorkdays", o.ExtraWorkdays, Array(#1/9/2027#, #1/11/2027#)
+  CheckDate "AddBusinessDays onto a workday", o.AddBusinessDays(#1/8/2027#, 1), DateSerial(2027, 1, 9)
+  CheckTyped "a worked holiday is a holiday still", o.IsHoliday(#1/11/2027#), True, vbBoolean
+  o.Weekend = 127
+  CheckDate "no business weekday but the workdays", o.AddBusinessDays(#1/1/2027#, 2), DateSerial(2027, 1, 11)
+  Check "fewer workdays than asked", o.AddBusinessDays(#1/1/2027#, 3), Null
+  o.ExtraWorkdays = rows
+  CheckDateList "ExtraWorkdays from rows", o.ExtraWorkdays, Array(#6/1/2027#, #6/2/2027#)
+
+  On Error Resume Next
+  o.HolidayCalendar = 4
+  ExpectErr "HolidayCalendar 4", Err.Number, InvalidValue
+  v = o.RollBusinessDay(Null, 5)
+  ExpectErr "RollBusinessDay 5 on Null", Err.Number, InvalidValue
+  v = o.PaymentDate(Null, 20, 0, 10)
+  ExpectErr "PaymentDate paid before closing", Err.Number, InvalidValue
+  v = o.PaymentDate(#1/1/2027#, 32, 1, 10)
+  ExpectErr "PaymentDate ClosingDay 32", Err.Number, InvalidValue
+  v = o.Age(#12/26/2026#, #12/25/2026#)
+  ExpectErr "Age before birth", Err.Number, InvalidValue
+  v = o.Age(, #12/25/2026#)
+  ExpectErr "Age without BirthDate", Err.Number, InvalidValue
+  v = o.SchoolEntryYear(3000000)
+  ExpectErr "SchoolEntryYear past 9999", Err.Number, InvalidValue
+  wide(0, 0) = #6/3/2027#
+  o.ExtraHolidays = wide
+  ExpectErr "ExtraHolidays with three columns", Err.Number, InvalidValue
+  rows(1, 0) = #6/4/2027#
+  rows(1, 1) = String(256, "x")
+  o.ExtraWorkdays = rows
+  ExpectErr "ExtraWorkdays with a name of 256", Err.Number, InvalidValue
+  On Error GoTo 0
+  Check "HolidayCalendar kept", o.HolidayCalendar, qrvGovernmentHolidays
+  CheckDateList "ExtraHolidays kept", o.ExtraHolidays, Array(#6/1/2027#, #6/2/2027#)
+  CheckDateList "ExtraWorkdays kept", o.ExtraWorkdays, Array(#6/1/2027#, #6/2/2027#)
+  rows(1, 1) = String(255, "x")
+  o.ExtraHolidays = rows
+  Check "a name of 255", Len(o.HolidayName(#6/4/2027#)), 255
 End Sub
 
 NewObjectDefaults
@@ -875,6 +958,7 @@ Weekdays
 Eras
 IsoWeeks
 Holidays
+Calendars
 
 If failures > 0 Then
   WScript.Echo "SCRIPT FAILED " & failures & " of " & checks & " checks"

@@ -174,7 +174,7 @@ TEST_F(ClassObjectTest, PlainObjectIdentities) {
         EXPECT_EQ(other.Get(), identity);
     }
     ComRef<ISupportErrorInfo> errorInfo;
-    ASSERT_EQ(dispatch->QueryInterface(IID_ISupportErrorInfo, errorInfo.PutVoid()), S_OK);
+    ASSERT_EQ(dispatch.Query(errorInfo), S_OK);
     EXPECT_NE(static_cast<void*>(errorInfo.Get()), static_cast<void*>(identity));
     ComRef<IUnknown> back;
     ASSERT_EQ(errorInfo->QueryInterface(IID_IUnknown, back.PutVoid()), S_OK);
@@ -211,7 +211,7 @@ TEST_F(ClassObjectTest, AggregateForwardsToTheOuterObject) {
 
     // Interfaces found through it count on the outer object, as do their own IUnknown members.
     ComRef<IQuorvel> quorvel;
-    ASSERT_EQ(own->QueryInterface(IID_IQuorvel, quorvel.PutVoid()), S_OK);
+    ASSERT_EQ(own.Query(quorvel), S_OK);
     EXPECT_EQ(outer.count, 2);
     EXPECT_EQ(quorvel->AddRef(), 3u);
     EXPECT_EQ(quorvel->Release(), 2u);
@@ -224,7 +224,7 @@ TEST_F(ClassObjectTest, AggregateForwardsToTheOuterObject) {
     controlling.Reset();
 
     ComRef<ISupportErrorInfo> errorInfo;
-    ASSERT_EQ(quorvel->QueryInterface(IID_ISupportErrorInfo, errorInfo.PutVoid()), S_OK);
+    ASSERT_EQ(quorvel.Query(errorInfo), S_OK);
     EXPECT_EQ(outer.count, 3);
     ASSERT_EQ(errorInfo->QueryInterface(IID_IUnknown, controlling.PutVoid()), S_OK);
     EXPECT_EQ(controlling.Get(), static_cast<IUnknown*>(&outer));
@@ -240,7 +240,7 @@ TEST_F(ClassObjectTest, AggregateForwardsToTheOuterObject) {
 
     // The inner object works like a plain one.
     ComRef<IQuorvel> calls;
-    ASSERT_EQ(own->QueryInterface(IID_IQuorvel, calls.PutVoid()), S_OK);
+    ASSERT_EQ(own.Query(calls), S_OK);
     Bstr version;
     EXPECT_EQ(calls->get_Version(version.Put()), S_OK);
     EXPECT_EQ(Narrow(version.Get()), "6.2.0.0");

@@ -168,25 +168,23 @@ class Rules(unittest.TestCase):
         cases = [
             ('[id(3), helpcontext(503)] HRESULT Dated([in] DATE When, [out, retval] VARIANT* pDate);',
              'sample.idl:17: ISample.Dated (method): the parameter When is DATE: the direct calls make BSTR, VARIANT, '
-             'VARIANT_BOOL, long, short, an enumeration, [out] VARIANT*; change the type or list the member in '
-             'LEFT_TO_TYPEINFO'),
+             'VARIANT_BOOL, long, short, an enumeration, [out] VARIANT*, a default only for an integer and an '
+             'optional parameter without one only for a VARIANT; change the declaration'),
             ('[id(3), helpcontext(503)] HRESULT Counts([out] short* Count);', 'the [out] parameter Count is short*'),
             ('[id(3), helpcontext(503)] HRESULT Both([in, out] VARIANT* Value);',
              'the [out] parameter Value is VARIANT*'),
             ('[id(3), helpcontext(503)] HRESULT Doubled([out, retval] double* pVal);', 'the result pVal is double*'),
             ('[id(3), helpcontext(503)] HRESULT ByRef([in] long* Days);', 'the parameter Days is long*'),
+            ('[id(3), helpcontext(503)] HRESULT Maybe([in, optional] short Count);',
+             'the parameter Count is an optional short without a default'),
+            ('[id(3), helpcontext(503)] HRESULT Given([in, defaultvalue(0)] VARIANT Date);',
+             'the parameter Date is a VARIANT with a default'),
+            ('[id(3), helpcontext(503)] HRESULT Named([in, defaultvalue("x")] BSTR Text);',
+             'the parameter Text is a BSTR with a default'),
         ]
         for first, expected in cases:
             with self.subTest(expected=expected):
                 self.assertIn(expected, refusal(idl(first)) or '')
-
-    def test_listed_exceptions(self):
-        dated = '[id(3), helpcontext(503)] HRESULT Dated([in] DATE When);'
-        self.assertIsNone(refusal(idl(dated), left_to_typeinfo={'ISample.Dated': 'takes a DATE'}))
-        self.assertIn('ISample.Paint (method): listed in LEFT_TO_TYPEINFO, but the direct calls can make every '
-                      'parameter of it', refusal(idl(), left_to_typeinfo={'ISample.Paint': 'stale'}))
-        self.assertIn('LEFT_TO_TYPEINFO lists ISample.Gone, which the IDL does not declare',
-                      refusal(idl(), left_to_typeinfo={'ISample.Gone': 'stale'}))
 
 
 class Released(unittest.TestCase):

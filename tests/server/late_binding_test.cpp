@@ -393,7 +393,9 @@ TEST_F(LateBindingTest, DispatchMembers) {
         {L"fiscalquarter", 12}, {L"EraSystem", 100},       {L"ERANAME", 101},         {L"FiscalEraName", 102},
         {L"IsoWeek", 110},      {L"isoyear", 111},         {L"IsoWeekday", 112},      {L"IsoWeeksInYear", 113},
         {L"IsoWeekDate", 114},  {L"DateFromIsoWeek", 115}, {L"HolidayCalendar", 120}, {L"extraholidays", 122},
-        {L"Weekday", 31},       {L"Weekdays", 129},        {L"FormatDate", 130},      {L"parsedate", 131}};
+        {L"Weekday", 31},       {L"Weekdays", 129},        {L"FormatDate", 130},      {L"parsedate", 131},
+        {L"Age", 132},          {L"schoolentryyear", 133}, {L"RollBusinessDay", 134}, {L"PAYMENTDATE", 135},
+        {L"ExtraWorkdays", 136}};
     for (const auto& row : NameRows)
         EXPECT_EQ(row.dispid, DispidOf(object.Get(), row.name)) << Narrow(row.name);
 
@@ -585,6 +587,79 @@ TEST_F(LateBindingTest, InvokeRunsTheTextMembers) {
     ASSERT_EQ(call(131, {NullArg()}, {}), S_OK);
     EXPECT_EQ(V_VT(result.Get()), VT_NULL);
     EXPECT_EQ(call(131, {I4Arg(2), typed.v}, {}, &exception), DISP_E_EXCEPTION);
+    EXPECT_EQ(exception->scode, InvalidValue);
+}
+
+// The calendar members through IDispatch, positional (last first) and named: Age of the value (Date left
+// out) and before birth, SchoolEntryYear, RollBusinessDay with its default Roll and a named one,
+// PaymentDate with and without its Roll, and ExtraWorkdays put and read back. Dates are serials:
+// 2026-12-25 is 46381.
+TEST_F(LateBindingTest, InvokeRunsTheCalendarMembers) {
+    ComRef<IDispatch> object;
+    Create(object);
+    ASSERT_EQ(PutProperty(object.Get(), DISPID_VALUE, DateArg(46381.25)), S_OK);
+    Variant result;
+    const auto call = [&](DISPID member, std::vector<VARIANT> reversed, std::vector<DISPID> names,
+                          ExcepInfo* exception = nullptr) {
+        DISPPARAMS params{reversed.data(), names.empty() ? nullptr : names.data(), static_cast<UINT>(reversed.size()),
+                          static_cast<UINT>(names.size())};
+        return object->Invoke(member, IID_NULL, 0, DISPATCH_METHOD, &params, result.Put(),
+                              exception ? exception->Put() : nullptr, nullptr);
+    };
+    const auto date = [&] { return V_VT(result.Get()) == VT_DATE ? V_DATE(result.Get()) : -1.0; };
+    ExcepInfo exception;
+
+    ASSERT_EQ(call(132, {DateArg(33232.0)}, {}), S_OK);  // born 1990-12-25
+    ASSERT_EQ(V_VT(result.Get()), VT_I4);
+    EXPECT_EQ(V_I4(result.Get()), 36);
+    ASSERT_EQ(call(132, {DateArg(36951.0), DateArg(36585.0)}, {}), S_OK);  // 2000-02-29 to 2001-03-01
+    EXPECT_EQ(V_I4(result.Get()), 1);
+    ASSERT_EQ(call(132, {DateArg(36585.0), DateArg(36950.0)}, {0, 1}), S_OK);  // named: to 2001-02-28
+    EXPECT_EQ(V_I4(result.Get()), 0);
+    EXPECT_EQ(call(132, {DateArg(46382.0)}, {}, &exception), DISP_E_EXCEPTION);  // born after the value
+    EXPECT_EQ(exception->scode, InvalidValue);
+
+    ASSERT_EQ(call(133, {DateArg(43923.0)}, {}), S_OK);  // born 2020-04-02
+    ASSERT_EQ(V_VT(result.Get()), VT_I2);
+    EXPECT_EQ(V_I2(result.Get()), 2027);
+
+    ASSERT_EQ(call(134, {DateArg(46418.0)}, {}), S_OK);  // Sunday 2027-01-31 follows to 02-01
+    EXPECT_EQ(date(), 46419.0);
+    ASSERT_EQ(call(134, {I4Arg(3), DateArg(46418.0)}, {}), S_OK);
+    EXPECT_EQ(date(), 46416.0);
+    ASSERT_EQ(call(134, {I4Arg(2), DateArg(46418.0)}, {1, 0}), S_OK);
+    EXPECT_EQ(date(), 46416.0);
+    EXPECT_EQ(call(134, {I4Arg(5), NullArg()}, {}, &exception), DISP_E_EXCEPTION);
+    EXPECT_EQ(exception->scode, InvalidValue);
+
+    ASSERT_EQ(call(135, {I2Arg(0), I2Arg(1), I2Arg(0), DateArg(46381.0)}, {}), S_OK);
+    EXPECT_EQ(date(), 46419.0);  // 末締め翌月末払い: 2027-01-31 is a Sunday
+    ASSERT_EQ(call(135, {I4Arg(2), I2Arg(0), I2Arg(1), I2Arg(0), DateArg(46381.0)}, {}), S_OK);
+    EXPECT_EQ(date(), 46416.0);
+    ASSERT_EQ(call(135, {I2Arg(10), I2Arg(1), I2Arg(20)}, {3, 2, 1}), S_OK);  // the value: 2026-12-25
+    EXPECT_EQ(date(), 46428.0);                                               // 2027-02-10
+    EXPECT_EQ(call(135, {I2Arg(10), I2Arg(0), I2Arg(20), NullArg()}, {}, &exception), DISP_E_EXCEPTION);
+    EXPECT_EQ(exception->scode, InvalidValue);
+
+    SAFEARRAYBOUND bound{2, 1};
+    SafeArrayRef days(SafeArrayCreate(VT_DATE, 1, &bound));
+    {
+        const SafeArrayData<double> cells(days.Get());
+        cells.Cells()[0] = 46418.0;
+        cells.Cells()[1] = 46396.0;  // 2027-01-09, a Saturday
+    }
+    VARIANT list;
+    V_VT(&list) = VT_ARRAY | VT_DATE;
+    V_ARRAY(&list) = days.Get();
+    ASSERT_EQ(PutProperty(object.Get(), 136, list), S_OK);
+    ASSERT_EQ(GetProperty(object.Get(), 136, result.Put()), S_OK);
+    ASSERT_EQ(V_VT(result.Get()), VT_ARRAY | VT_VARIANT);
+    LONG upper = -1;
+    ASSERT_EQ(SafeArrayGetUBound(V_ARRAY(result.Get()), 1, &upper), S_OK);
+    EXPECT_EQ(upper, 1);
+    ASSERT_EQ(call(134, {DateArg(46418.0)}, {}), S_OK);  // a workday now
+    EXPECT_EQ(date(), 46418.0);
+    EXPECT_EQ(PutProperty(object.Get(), 136, DateArg(46418.0), exception.Put()), DISP_E_EXCEPTION);
     EXPECT_EQ(exception->scode, InvalidValue);
 }
 

@@ -13,16 +13,13 @@
 // Every function's name in the description's order; a get and a put accessor each give their name.
 inline std::vector<std::wstring> FunctionNames(ITypeInfo* info) {
     std::vector<std::wstring> names;
-    TYPEATTR* attr = nullptr;
-    if (FAILED(info->GetTypeAttr(&attr))) return names;
-    const WORD functions = attr->cFuncs;
-    info->ReleaseTypeAttr(attr);
-    for (UINT index = 0; index < functions; ++index) {
-        FUNCDESC* function = nullptr;
-        if (FAILED(info->GetFuncDesc(index, &function))) continue;
+    TypeAttrRef attributes;
+    if (FAILED(attributes.Fetch(info))) return names;
+    for (UINT index = 0; index < attributes->cFuncs; ++index) {
+        FuncDescRef function;
+        if (FAILED(function.Fetch(info, index))) continue;
         Bstr name;
         info->GetDocumentation(function->memid, name.Put(), nullptr, nullptr, nullptr);
-        info->ReleaseFuncDesc(function);
         names.push_back(name ? name.Get() : L"");
     }
     return names;

@@ -1,5 +1,5 @@
-// ExtraHolidays put with the shapes and types clients pass: each is taken as a list or refused with 380 and
-// the old list kept, and no reference or memory is left behind.
+// ExtraHolidays and ExtraWorkdays put with the shapes and types clients pass: each is taken as a list or
+// refused with 380 and the old list kept, and no reference or memory is left behind.
 #include "tests/object/object_fixture.h"
 #include "tests/support/counted_dispatch.h"
 #include "tests/support/private_bytes.h"
@@ -73,6 +73,21 @@ SafeArrayRef Variants(std::vector<VARIANT> items, LONG lower = 0) {
         for (size_t i = 0; i < items.size(); ++i)
             cells[i] = items[i];
     });
+}
+
+// A two-dimensional array of VARIANTs as a spreadsheet range's value is one: rows on the first dimension,
+// from rowLower, the cells of each row from columnLower; each cell taken over.
+SafeArrayRef Rows(std::vector<std::vector<VARIANT>> rows, ULONG columns, LONG rowLower = 1, LONG columnLower = 1) {
+    SAFEARRAYBOUND bounds[2] = {{static_cast<ULONG>(rows.size()), rowLower}, {columns, columnLower}};
+    SafeArrayRef array(SafeArrayCreate(VT_VARIANT, 2, bounds));
+    for (LONG r = 0; r < static_cast<LONG>(rows.size()); ++r) {
+        for (LONG c = 0; c < static_cast<LONG>(rows[r].size()); ++c) {
+            LONG at[2] = {rowLower + r, columnLower + c};  // the first index is the first dimension's
+            EXPECT_EQ(SafeArrayPutElement(array.Get(), at, &rows[r][c]), S_OK);
+            VariantClear(&rows[r][c]);
+        }
+    }
+    return array;
 }
 
 VARIANT ArrayArg(VARTYPE type, SAFEARRAY* array) {
@@ -177,6 +192,9 @@ TEST_F(ExtraHolidaysTest, EmptyNullAndEmptyArraysClear) {
     SafeArrayRef noneFrom9 = Variants({}, 9);
     VARIANT null = NullArg();
     ScriptArray script({});
+    SAFEARRAYBOUND empty[2] = {{0, 0}, {0, 0}};
+    SafeArrayRef noRows(SafeArrayCreate(VT_DATE, 2, empty));
+    SafeArrayRef blankRows = Rows({{Typed(VT_EMPTY), Text(L"a name")}, {Text(L""), Typed(VT_EMPTY)}}, 2);
     const struct {
         const char* shape;
         VARIANT list;
@@ -188,6 +206,8 @@ TEST_F(ExtraHolidaysTest, EmptyNullAndEmptyArraysClear) {
         {"an array without elements from 9", ArrayArg(VT_VARIANT, noneFrom9.Get())},
         {"an array never dimensioned", ArrayArg(VT_VARIANT, nullptr)},
         {"a script's empty array", script.Arg()},
+        {"two dimensions without elements", ArrayArg(VT_DATE, noRows.Get())},
+        {"rows that are all blank", ArrayArg(VT_VARIANT, blankRows.Get())},
     };
     for (const auto& row : cases) {
         SafeArrayRef old = Variants({DateArg(Serial(2030, 4, 5))});
@@ -198,10 +218,10 @@ TEST_F(ExtraHolidaysTest, EmptyNullAndEmptyArraysClear) {
 }
 
 TEST_F(ExtraHolidaysTest, RefusesWhatIsNoListOfDays) {
-    SAFEARRAYBOUND square[2] = {{2, 0}, {2, 0}};
-    SafeArrayRef twoDimensions(SafeArrayCreate(VT_VARIANT, 2, square));
-    SAFEARRAYBOUND empty[2] = {{0, 0}, {0, 0}};
-    SafeArrayRef twoEmptyDimensions(SafeArrayCreate(VT_DATE, 2, empty));
+    SAFEARRAYBOUND wide[2] = {{2, 0}, {3, 0}};
+    SafeArrayRef threeColumns(SafeArrayCreate(VT_VARIANT, 2, wide));
+    SAFEARRAYBOUND cube[3] = {{1, 0}, {1, 0}, {1, 0}};
+    SafeArrayRef threeDimensions(SafeArrayCreate(VT_DATE, 3, cube));
     // The last element is the bad one, after valid days.
     auto endingIn = [](VARIANT bad) { return Variants({DateArg(Serial(2026, 1, 5)), Text(L"2026-01-06"), bad}); };
     ScriptArray nested({DateArg(Serial(2026, 1, 5))});
@@ -232,8 +252,8 @@ TEST_F(ExtraHolidaysTest, RefusesWhatIsNoListOfDays) {
     TextArg text(L"2026-01-05");
 
     std::vector<std::pair<std::string, VARIANT>> cases = {
-        {"two dimensions", ArrayArg(VT_VARIANT, twoDimensions.Get())},
-        {"two empty dimensions", ArrayArg(VT_DATE, twoEmptyDimensions.Get())},
+        {"three columns of Empty", ArrayArg(VT_VARIANT, threeColumns.Get())},
+        {"three dimensions", ArrayArg(VT_DATE, threeDimensions.Get())},
         {"booleans", ArrayArg(VT_BOOL, booleans.Get())},
         {"error codes", ArrayArg(VT_ERROR, errors.Get())},
         {"objects", ArrayArg(VT_DISPATCH, objects.Get())},
@@ -264,6 +284,104 @@ TEST_F(ExtraHolidaysTest, RefusesWhatIsNoListOfDays) {
     for (const ScriptArray* script : {&withoutLength, &withHoles, &withObject, &withUndefined}) {
         EXPECT_EQ(script->Refs(), 1u + (script == &withoutLength));
     }
+}
+
+std::wstring Name(IQuorvel2& q, double serial) {
+    Bstr name;
+    EXPECT_EQ(q.HolidayName(DateArg(serial), qrvHolidayJapanese, name.Put()), S_OK);
+    return {name.Get(), SysStringLen(name.Get())};
+}
+
+// A spreadsheet range's value: a two-dimensional array of rows, a date and an optional name in each, from
+// any lower bounds; blank rows are left out, and of two rows of one date the first name given wins.
+TEST_F(ExtraHolidaysTest, TakesRowsOfDatesAndNames) {
+    const std::wstring longest(255, L'\u4F11');
+    SafeArrayRef sheet = Rows({{DateArg(Serial(2026, 6, 1)), Text(L"")},
+                               {DateArg(Serial(2026, 6, 1)), Text(L"創立記念日")},
+                               {Typed(VT_EMPTY), Text(L"left out with its row")},
+                               {Text(L"2026-06-02"), NullArg()},
+                               {Text(L""), I4Arg(7)},
+                               {DateArg(Serial(2026, 6, 1)), Text(L"second name")},
+                               {DateArg(Serial(2026, 8, 1) + 0.25), Typed(VT_EMPTY)},
+                               {Text(L"2026-05-05"), Text(L"company day")},
+                               {DateArg(Serial(2026, 7, 1)), Text(longest.c_str())}},
+                              2);
+    ASSERT_EQ(q2->put_ExtraHolidays(ArrayArg(VT_VARIANT, sheet.Get())), S_OK);
+    EXPECT_EQ(Extra(),
+              (std::vector<std::string>{"2026-05-05", "2026-06-01", "2026-06-02", "2026-07-01", "2026-08-01"}));
+    EXPECT_EQ(Name(*q2.Get(), Serial(2026, 6, 1)), L"創立記念日");
+    EXPECT_EQ(Name(*q2.Get(), Serial(2026, 6, 2)), L"");
+    EXPECT_EQ(Name(*q2.Get(), Serial(2026, 7, 1)), longest);
+    EXPECT_EQ(Name(*q2.Get(), Serial(2026, 5, 5)), L"こどもの日");  // the national name first
+    ASSERT_EQ(q2->put_HolidayCalendar(qrvNoHolidays), S_OK);
+    EXPECT_EQ(Name(*q2.Get(), Serial(2026, 5, 5)), L"company day");
+
+    // One column, lower bounds of 0 and 5, and rows of texts.
+    SafeArrayRef column = Rows({{DateArg(Serial(2027, 1, 4))}, {Typed(VT_EMPTY)}, {Text(L"2027-01-05")}}, 1, 0, 5);
+    SAFEARRAYBOUND textBounds[2] = {{2, 1}, {2, 1}};
+    SafeArrayRef texts(SafeArrayCreate(VT_BSTR, 2, textBounds));
+    {
+        const SafeArrayData<BSTR> cells(texts.Get());
+        cells.Cells()[0] = SysAllocString(L"2027-02-01");  // row 1, then row 2 of the first column
+        cells.Cells()[1] = SysAllocString(L"");
+        cells.Cells()[2] = SysAllocString(L"月初休業日");
+        cells.Cells()[3] = SysAllocString(L"ignored with its blank row");
+    }
+    SAFEARRAYBOUND dateBounds[2] = {{2, 1}, {1, 1}};
+    SafeArrayRef dateColumn(SafeArrayCreate(VT_DATE, 2, dateBounds));
+    {
+        const SafeArrayData<double> cells(dateColumn.Get());
+        cells.Cells()[0] = Serial(2027, 3, 1);
+        cells.Cells()[1] = Serial(2027, 3, 2);
+    }
+    const struct {
+        const char* shape;
+        VARIANT list;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"one column from row 0", ArrayArg(VT_VARIANT, column.Get()), {"2027-01-04", "2027-01-05"}},
+        {"one column of dates", ArrayArg(VT_DATE, dateColumn.Get()), {"2027-03-01", "2027-03-02"}},
+        {"rows of texts", ArrayArg(VT_BSTR, texts.Get()), {"2027-02-01"}},  // named below
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(q2->put_ExtraHolidays(row.list), S_OK) << row.shape;
+        EXPECT_EQ(Extra(), row.expected) << row.shape;
+    }
+    EXPECT_EQ(Name(*q2.Get(), Serial(2027, 2, 1)), L"月初休業日");
+}
+
+TEST_F(ExtraHolidaysTest, RefusesRowsItCannotRead) {
+    const std::wstring tooLong(256, L'x');
+    SAFEARRAYBOUND dateBounds[2] = {{1, 1}, {2, 1}};
+    SafeArrayRef datesAsNames(SafeArrayCreate(VT_DATE, 2, dateBounds));
+    {
+        const SafeArrayData<double> cells(datesAsNames.Get());
+        cells.Cells()[0] = Serial(2027, 3, 1);
+        cells.Cells()[1] = Serial(2027, 3, 2);
+    }
+    // A good row first, then the bad one.
+    auto then = [](std::vector<VARIANT> bad) {
+        return Rows({{DateArg(Serial(2026, 1, 5)), Text(L"good")}, std::move(bad)}, 2);
+    };
+    SafeArrayRef bad[] = {
+        then({DateArg(Serial(2026, 1, 6)), Text(tooLong.c_str())}),
+        then({DateArg(Serial(2026, 1, 6)), I4Arg(1)}),
+        then({DateArg(Serial(2026, 1, 6)), DateArg(Serial(2026, 1, 7))}),
+        then({DateArg(Serial(2026, 1, 6)), BoolArg(false)}),
+        then({DateArg(Serial(2026, 1, 6)), Omitted()}),
+        then({NullArg(), Text(L"a name")}),
+        then({Text(L"no date"), Text(L"a name")}),
+        then({BoolArg(true), Typed(VT_EMPTY)}),
+        then({DateArg(3e6), Typed(VT_EMPTY)}),
+        Rows({{DateArg(Serial(2026, 1, 5)), Typed(VT_EMPTY), Typed(VT_EMPTY)}}, 3),
+    };
+    for (size_t i = 0; i < std::size(bad); ++i) {
+        EXPECT_EQ(q2->put_ExtraHolidays(ArrayArg(VT_VARIANT, bad[i].Get())), QRV_E_INVALIDVALUE) << i;
+        EXPECT_EQ(Extra(), Old()) << i;
+    }
+    EXPECT_EQ(q2->put_ExtraHolidays(ArrayArg(VT_DATE, datesAsNames.Get())), QRV_E_INVALIDVALUE);
+    EXPECT_EQ(Extra(), Old());
+    EXPECT_EQ(Name(*q2.Get(), Serial(2026, 1, 5)), L"");
 }
 
 // Every day of the range, each twice: the list holds each day once, and no day is a business day.
@@ -307,6 +425,10 @@ TEST_F(ExtraHolidaysTest, LeavesNothingBehind) {
         EXPECT_EQ(q2->put_ExtraHolidays(ArrayArg(VT_VARIANT, good.Get())), S_OK);
         EXPECT_EQ(q2->put_ExtraHolidays(ArrayArg(VT_VARIANT, bad.Get())), QRV_E_INVALIDVALUE);
         EXPECT_EQ(q2->put_ExtraHolidays(script.Arg()), S_OK);
+        SafeArrayRef named = Rows({{Text(L"2026-01-05"), Text(L"創立記念日")}, {Typed(VT_EMPTY), NullArg()}}, 2);
+        SafeArrayRef overlong = Rows({{Text(L"2026-01-05"), Text(std::wstring(256, L'x').c_str())}}, 2);
+        EXPECT_EQ(q2->put_ExtraHolidays(ArrayArg(VT_VARIANT, named.Get())), S_OK);
+        EXPECT_EQ(q2->put_ExtraHolidays(ArrayArg(VT_VARIANT, overlong.Get())), QRV_E_INVALIDVALUE);
         Variant list;
         EXPECT_EQ(q2->get_ExtraHolidays(list.Put()), S_OK);
         EXPECT_EQ(q2->EnumHolidays(DateArg(Serial(2026, 1, 1)), DateArg(Serial(2026, 12, 31)), list.Put()), S_OK);
@@ -314,7 +436,7 @@ TEST_F(ExtraHolidaysTest, LeavesNothingBehind) {
                                list.Put()),
                   S_OK);
         Bstr name;
-        EXPECT_EQ(q2->HolidayName(DateArg(Serial(2026, 1, 1)), qrvHolidayJapanese, name.Put()), S_OK);
+        EXPECT_EQ(q2->HolidayName(DateArg(Serial(2026, 1, 5)), qrvHolidayJapanese, name.Put()), S_OK);
     };
     for (int i = 0; i < 200; ++i)
         round();
@@ -324,6 +446,105 @@ TEST_F(ExtraHolidaysTest, LeavesNothingBehind) {
     const SIZE_T after = PrivateBytes();
     EXPECT_LT(after, before + 256 * 1024) << before << " -> " << after;
     EXPECT_EQ(script.Refs(), 1u);
+}
+
+// ExtraWorkdays takes what ExtraHolidays takes: the one-dimensional shapes, a script's array and a
+// spreadsheet's rows (names checked, then ignored); refusals keep the old list; the days are business days
+// whatever else they are, and IsHoliday does not look at them.
+class ExtraWorkdaysTest : public Object3Test {
+protected:
+    std::vector<std::string> Workdays() {
+        Variant list;
+        EXPECT_EQ(q3->get_ExtraWorkdays(list.Put()), S_OK);
+        return ListedDates(*list.Get());
+    }
+    bool IsBusinessDay(double serial) {
+        VARIANT_BOOL answer = 7;
+        EXPECT_EQ(q3->IsBusinessDay(DateArg(serial), &answer), S_OK);
+        return answer == VARIANT_TRUE;
+    }
+};
+
+TEST_F(ExtraWorkdaysTest, TakesTheShapesOfExtraHolidays) {
+    SafeArrayRef dates = Vector<double>(VT_DATE, 3, 2, [](double* c) {
+        c[0] = Serial(2027, 1, 9, 12);  // a Saturday
+        c[1] = Serial(2027, 1, 11);     // Coming of Age Day
+    });
+    ScriptArray script({DateArg(Serial(2027, 1, 10)), Text(L"2027-01-09")});
+    SafeArrayRef rows = Rows({{DateArg(Serial(2027, 1, 2)), Text(L"初売り")},
+                              {Typed(VT_EMPTY), Typed(VT_EMPTY)},
+                              {Text(L"2027-01-03"), NullArg()}},
+                             2);
+    const struct {
+        const char* shape;
+        VARIANT list;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"dates from 3", ArrayArg(VT_DATE, dates.Get()), {"2027-01-09", "2027-01-11"}},
+        {"a script's array", script.Arg(), {"2027-01-09", "2027-01-10"}},
+        {"rows with a name", ArrayArg(VT_VARIANT, rows.Get()), {"2027-01-02", "2027-01-03"}},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(q3->put_ExtraWorkdays(row.list), S_OK) << row.shape;
+        EXPECT_EQ(Workdays(), row.expected) << row.shape;
+    }
+    EXPECT_EQ(script.Refs(), 1u);
+    // The names are ignored: a worked day's name is its holiday's.
+    ASSERT_EQ(q3->put_HolidayCalendar(qrvBankHolidays), S_OK);
+    Bstr name;
+    ASSERT_EQ(q3->HolidayName(DateArg(Serial(2027, 1, 2)), qrvHolidayJapanese, name.Put()), S_OK);
+    EXPECT_EQ(std::wstring(name.Get(), SysStringLen(name.Get())), L"年末年始");
+    EXPECT_TRUE(IsBusinessDay(Serial(2027, 1, 2)));
+    VARIANT_BOOL holiday = VARIANT_FALSE;
+    ASSERT_EQ(q3->IsHoliday(DateArg(Serial(2027, 1, 2)), &holiday), S_OK);
+    EXPECT_EQ(holiday, VARIANT_TRUE);
+    EXPECT_FALSE(IsBusinessDay(Serial(2027, 1, 1)));
+
+    // Refused shapes keep the list.
+    SafeArrayRef wide = Rows({{DateArg(Serial(2027, 2, 1)), Typed(VT_EMPTY), Typed(VT_EMPTY)}}, 3);
+    SafeArrayRef longName = Rows({{DateArg(Serial(2027, 2, 1)), Text(std::wstring(256, L'x').c_str())}}, 2);
+    SafeArrayRef withNull = Variants({DateArg(Serial(2027, 2, 1)), NullArg()});
+    for (VARIANT bad : {ArrayArg(VT_VARIANT, wide.Get()), ArrayArg(VT_VARIANT, longName.Get()),
+                        ArrayArg(VT_VARIANT, withNull.Get()), DateArg(Serial(2027, 2, 1))}) {
+        EXPECT_EQ(q3->put_ExtraWorkdays(bad), QRV_E_INVALIDVALUE);
+        EXPECT_EQ(Workdays(), (std::vector<std::string>{"2027-01-02", "2027-01-03"}));
+    }
+    // Cleared, and the extra holidays kept apart from it.
+    SafeArrayRef holidays = Variants({DateArg(Serial(2027, 1, 4))});
+    ASSERT_EQ(q3->put_ExtraHolidays(ArrayArg(VT_VARIANT, holidays.Get())), S_OK);
+    ASSERT_EQ(q3->put_ExtraWorkdays(NullArg()), S_OK);
+    EXPECT_EQ(Workdays(), std::vector<std::string>{});
+    EXPECT_FALSE(IsBusinessDay(Serial(2027, 1, 2)));
+    EXPECT_FALSE(IsBusinessDay(Serial(2027, 1, 4)));
+    Variant list;
+    ASSERT_EQ(q3->get_ExtraHolidays(list.Put()), S_OK);
+    EXPECT_EQ(ListedDates(*list.Get()), std::vector<std::string>{"2027-01-04"});
+    EXPECT_EQ(q3->get_ExtraWorkdays(nullptr), E_POINTER);
+}
+
+// Both lists put over and over, taken and refused, with every member that reads them: the private bytes stay.
+TEST_F(ExtraWorkdaysTest, LeavesNothingBehind) {
+    auto round = [&] {
+        SafeArrayRef rows =
+            Rows({{Text(L"2027-01-09"), Text(L"出勤日")}, {DateArg(Serial(2027, 1, 11)), NullArg()}}, 2);
+        SafeArrayRef closing = Rows({{Text(L"2027-01-12"), Text(L"棚卸")}}, 2);
+        SafeArrayRef bad = Rows({{Text(L"2027-01-09"), I4Arg(3)}}, 2);
+        EXPECT_EQ(q3->put_ExtraWorkdays(ArrayArg(VT_VARIANT, rows.Get())), S_OK);
+        EXPECT_EQ(q3->put_ExtraHolidays(ArrayArg(VT_VARIANT, closing.Get())), S_OK);
+        EXPECT_EQ(q3->put_ExtraWorkdays(ArrayArg(VT_VARIANT, bad.Get())), QRV_E_INVALIDVALUE);
+        Variant list, found;
+        EXPECT_EQ(q3->get_ExtraWorkdays(list.Put()), S_OK);
+        EXPECT_EQ(q3->AddBusinessDays(DateArg(Serial(2027, 1, 8)), 3, found.Put()), S_OK);
+        EXPECT_EQ(q3->RollBusinessDay(DateArg(Serial(2027, 1, 10)), qrvRollFollowing, found.Put()), S_OK);
+        EXPECT_EQ(q3->PaymentDate(DateArg(Serial(2026, 12, 1)), 0, 1, 10, qrvRollFollowing, found.Put()), S_OK);
+    };
+    for (int i = 0; i < 200; ++i)
+        round();
+    const SIZE_T before = PrivateBytes();
+    for (int i = 0; i < 5000; ++i)
+        round();
+    const SIZE_T after = PrivateBytes();
+    EXPECT_LT(after, before + 256 * 1024) << before << " -> " << after;
 }
 
 }  // namespace
