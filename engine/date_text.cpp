@@ -400,9 +400,9 @@ private:
     Writer w_;
 };
 
-// The day and the time rounded to the nearest second. SecondsFromSerial rounds a time of 23:59:59.5
-// and later round to 0 of the same day; such a time carries into the next day here, except on the
-// range's last day, which keeps its last second.
+// The day and the time rounded to the nearest second. SecondsFromSerial turns a time of 23:59:59.5
+// and later into 0 of the same day; such a time carries into the next day here, except on the range's
+// last day, which keeps its last second so that no text names a day past 9999-12-31.
 LocalMoment RoundedMoment(double serial) {
     DayNumber day = DayFromSerial(serial);
     ClockSeconds seconds = SecondsFromSerial(serial);

@@ -1,15 +1,18 @@
 ' Prints the business days of the month of a date, with the month's holidays by name, the date that lies
-' five business days after the date (an invoice's due date), the same at a bank, which also closes on
-' December 31 and January 2 and 3 (a transfer's due date), and the day a sale on the date is paid under
-' month-end closing paid at the end of the next month, moved to the next business day.
+' five business days after the date (an invoice's due date) as invoices write it in the era calendar, the
+' same at a bank, which also closes on December 31 and January 2 and 3 (a transfer's due date), the day a
+' sale on the date is paid under month-end closing paid at the end of the next month, moved to the next
+' business day, and a due date typed in era form, read back.
 '   cscript //nologo business_days.vbs [DATE]     DATE such as 2026-05-15; today when left out
 Option Explicit
 
-Const qrvNormalYear = 0, qrvMonth = 7, qrvHolidayEnglish = 1
+Const qrvNormalYear = 0, qrvMonth = 7, qrvHolidayEnglish = 1, qrvCurrentEras = 1
 Const qrvJapaneseHolidays = 1, qrvBankHolidays = 2, qrvRollFollowing = 1
 
 Dim o
 Set o = CreateObject("Mirabo.Kalvor6")
+' The default era table is 6.0's, which knows no Reiwa: ask for the current eras.
+o.EraSystem = qrvCurrentEras
 If WScript.Arguments.Count > 0 Then
   On Error Resume Next
   o.Value = WScript.Arguments(0)
@@ -50,9 +53,15 @@ For Each d In o.EnumHolidays(first, last)
   WScript.Echo "  holiday " & Iso(d) & "  " & o.HolidayName(d, qrvHolidayEnglish)
 Next
 n = 5
-WScript.Echo n & " business days after " & Iso(o.Value) & ": " & Iso(o.AddBusinessDays(, n))
+d = o.AddBusinessDays(, n)
+WScript.Echo n & " business days after " & Iso(o.Value) & ": " & Iso(d) & ", written " & o.FormatDate(d, "gee.mm.dd (ddd)")
 o.HolidayCalendar = qrvBankHolidays
 WScript.Echo n & " bank business days after " & Iso(o.Value) & ": " & Iso(o.AddBusinessDays(, n))
 o.HolidayCalendar = qrvJapaneseHolidays
 WScript.Echo "Paid at the end of the next month, closing at the month's end: " & _
   Iso(o.PaymentDate(, 0, 1, 0, qrvRollFollowing))
+
+Dim typed
+typed = "R9.1.8"
+d = o.ParseDate(typed)
+WScript.Echo "typed due date " & typed & ": " & Iso(d) & ", a business day: " & CStr(o.IsBusinessDay(d))

@@ -554,6 +554,21 @@ TEST(FormatDateText, EveryDayRoundTrips) {
     }
 }
 
+// Under a platform list with an era after Reiwa, the era patterns round-trip across its start.
+TEST(FormatDateText, RoundTripsAcrossALaterEra) {
+    std::array<char16_t, MaxFormattedUnits> out;
+    const EraTable table = LaterEraList().Table();
+    for (DayNumber day = Day(2030, 1, 1); day <= Day(2032, 12, 31); ++day) {
+        for (const std::u16string_view pattern : RoundTripPatterns) {
+            const FormattedDate r = FormatDateText(pattern, SerialFromDay(day), table, 4, out);
+            ASSERT_EQ(r.outcome, FormatOutcome::Written) << CivilFromDay(day) << ' ' << Utf8(pattern);
+            const std::u16string_view text(out.data(), r.length);
+            ASSERT_EQ(ParseDateText(text, table, true, ParseMode::Strict), day) << Utf8(text);
+            ASSERT_EQ(ParseDateText(text, table, true, ParseMode::Lenient), day) << Utf8(text);
+        }
+    }
+}
+
 // ---- ParseDateText ----
 
 struct ParseCase {

@@ -1,4 +1,5 @@
-// Late-bound checks of every IQuorvel2 member, IQuorvel's among them, by name through the JScript engine.
+// Late-bound checks of every IQuorvel3 member, IQuorvel's and IQuorvel2's among them, by name through the
+// JScript engine. The first argument names the UTF-16 file of texts with kanji (date_texts.tsv as built).
 // Wine's cscript exits 0 when a script dies on a runtime error, so the last line is the verdict:
 // the test requires "SCRIPT PASSED"; any failed check also makes the script exit 1.
 var checks = 0, failures = 0;
@@ -407,6 +408,66 @@ function calendars() {
   checkList("ExtraWorkdays kept", h.ExtraWorkdays, [date(2027, 1, 9), date(2027, 1, 11)]);
 }
 
+// FormatDate and ParseDate. The rows with kanji come from the UTF-16 file that the first argument names,
+// which the VBScript checks read too; the rest is written here.
+function fixtureOle(text) {
+  var t = text.split(/[- :]/);
+  return ole(+t[0], +t[1], +t[2], +(t[3] || 0), +(t[4] || 0), +(t[5] || 0));
+}
+
+function dateTexts() {
+  var t = new ActiveXObject("Mirabo.Kalvor6");
+  checks++;
+  if (WScript.Arguments.length === 0) {
+    fail("dateTexts fixture", "no argument", "the UTF-16 text fixture");
+    return;
+  }
+  var fso = new ActiveXObject("Scripting.FileSystemObject");
+  var file = fso.OpenTextFile("Z:" + WScript.Arguments(0).replace(/\//g, "\\"), 1, false, -1);
+  for (var row = 1; !file.AtEndOfStream; row++) {
+    var fields = file.ReadLine().split("\t");
+    if (fields.length !== 4) continue;
+    if (fields[0] === "F") {
+      for (var system = 0; system <= 1; system++) {
+        t.EraSystem = system;
+        check("FormatDate of fixture line " + row + " under EraSystem " + system,
+              t.FormatDate(fixtureOle(fields[1]), fields[2]), fields[3]);
+      }
+    } else {
+      var at = fixtureOle(fields[3] === "Null" ? "0100-01-01" : fields[3]);
+      check("ParseDate of fixture line " + row, t.ParseDate(fields[1], +fields[2]),
+            fields[3] === "Null" ? null : { date: at });
+    }
+  }
+  file.Close();
+
+  t.EraSystem = 0;
+  var d = ole(2026, 12, 25, 13, 5, 9);
+  check("FormatDate gee.mm.dd", t.FormatDate(d, "gee.mm.dd"), "R08.12.25");
+  check("FormatDate kanji", t.FormatDate(d, "ggge\u5E74m\u6708d\u65E5"), "\u4EE4\u548C8\u5E7412\u670825\u65E5");
+  check("FormatDate 12-hour", t.FormatDate(d, "yyyy/mm/dd hh:mm:ss AM/PM"), "2026/12/25 01:05:09 PM");
+  check("FormatDate carries", t.FormatDate(ole(2026, 12, 25) + 86399.6 / 86400, "yyyy/mm/dd hh:nn:ss"),
+        "2026/12/26 00:00:00");
+  check("FormatDate quoted", t.FormatDate(d, 'd "days"'), "25 days");
+  check("FormatDate of a date of the object's own", t.FormatDate(t.DateFromIsoWeek(2026, 52, 5), "dddd d"), "Friday 25");
+  check("FormatDate null", t.FormatDate(null, "yyyy"), "");
+  check("FormatDate no era", t.FormatDate(ole(1868, 9, 7), "gggg"), "");
+  expectError("FormatDate d days", function () { return t.FormatDate(d, "d days"); }, InvalidValue);
+  expectError("FormatDate invalid on null", function () { return t.FormatDate(null, "[DBNum1][DBNum3]"); }, InvalidValue);
+  // A Date object is no automation date: JScript passes it as d.getVarDate().
+  expectError("FormatDate of a Date object", function () { return t.FormatDate(new Date(2026, 11, 25), "yyyy"); },
+              InvalidValue);
+
+  check("ParseDate R8.12.25", t.ParseDate("R8.12.25"), date(2026, 12, 25));
+  check("ParseDate a number", t.ParseDate(20261225), date(2026, 12, 25));
+  check("ParseDate full width", t.ParseDate("\uFF32\uFF18\uFF0E\uFF11\uFF12\uFF0E\uFF12\uFF15"), date(2026, 12, 25));
+  check("ParseDate lenient", t.ParseDate("H31.5.1"), date(2019, 5, 1));
+  check("ParseDate strict", t.ParseDate("H31.5.1", 1), null);
+  check("ParseDate null", t.ParseDate(null), null);
+  check("ParseDate two-digit year", t.ParseDate("26/12/25"), null);
+  expectError("ParseDate Mode 2", function () { return t.ParseDate("R8.12.25", 2); }, InvalidValue);
+}
+
 newObjectDefaults();
 settings();
 valueMembers();
@@ -419,6 +480,7 @@ eras();
 isoWeeks();
 holidays();
 calendars();
+dateTexts();
 
 if (failures > 0) {
   WScript.Echo("SCRIPT FAILED " + failures + " of " + checks + " checks");

@@ -1,4 +1,5 @@
-' Late-bound checks of every IQuorvel2 member, IQuorvel's among them, through the VBScript engine.
+' Late-bound checks of every IQuorvel3 member, IQuorvel's and IQuorvel2's among them, through the VBScript
+' engine. The first argument names the UTF-16 file of texts with kanji (date_texts.tsv as built).
 ' Wine's cscript exits 0 when a script dies on a runtime error, so the last line is the verdict:
 ' the test requires "SCRIPT PASSED"; any failed check also makes the script exit 1.
 Option Explicit
@@ -15,6 +16,7 @@ Const qrvEraKanji = 0, qrvEraEnglish = 2, qrvEraEnglishShort = 3
 Const qrvNoHolidays = 0, qrvJapaneseHolidays = 1, qrvHolidayJapanese = 0, qrvHolidayEnglish = 1
 Const qrvBankHolidays = 2, qrvGovernmentHolidays = 3
 Const qrvRollNone = 0, qrvRollFollowing = 1, qrvRollPreceding = 2, qrvRollModifiedFollowing = 3
+Const qrvParseLenient = 0, qrvParseStrict = 1
 Const InvalidValue = 380, InvalidIndex = 381
 Const VarTypeDateArray = 8199, VarTypeList = 8204
 
@@ -941,6 +943,92 @@ Sub Calendars()
   Check "a name of 255", Len(o.HolidayName(#6/4/2027#)), 255
 End Sub
 
+' A date and time "yyyy-mm-dd" or "yyyy-mm-dd hh:nn:ss.f" of the text fixture.
+Function FixtureMoment(text)
+  FixtureMoment = DateSerial(CInt(Mid(text, 1, 4)), CInt(Mid(text, 6, 2)), CInt(Mid(text, 9, 2)))
+  If Len(text) > 10 Then
+    FixtureMoment = FixtureMoment + (CInt(Mid(text, 12, 2)) * 3600 + CInt(Mid(text, 15, 2)) * 60 + CDbl(Mid(text, 18))) / 86400
+  End If
+End Function
+
+' FormatDate and ParseDate. Texts with kanji come from the UTF-16 fixture named by the first argument
+' (Wine's VBScript has no ChrW); the rest is written here.
+Sub DateTexts()
+  Dim o, fso, file, row, fields, system, v, d
+  Set o = CreateObject("Mirabo.Kalvor6")
+  If WScript.Arguments.Count = 0 Then
+    Fail "DateTexts fixture", "no argument", "the UTF-16 text fixture"
+    Exit Sub
+  End If
+  Set fso = CreateObject("Scripting.FileSystemObject")
+  Set file = fso.OpenTextFile("Z:" & Replace(WScript.Arguments(0), "/", "\"), 1, False, -1)
+  row = 0
+  Do Until file.AtEndOfStream
+    fields = Split(file.ReadLine, vbTab)
+    row = row + 1
+    If UBound(fields) = 3 Then
+      If fields(0) = "F" Then
+        ' The current eras under the classic table too: an invoice never says Heisei 38.
+        For Each system In Array(qrvClassicEras, qrvCurrentEras)
+          o.EraSystem = system
+          CheckTyped "FormatDate of fixture line " & row & " under EraSystem " & system, o.FormatDate(FixtureMoment(fields(1)), fields(2)), fields(3), vbString
+        Next
+      ElseIf fields(3) = "Null" Then
+        Check "ParseDate of fixture line " & row, o.ParseDate(fields(1), CInt(fields(2))), Null
+      Else
+        CheckDate "ParseDate of fixture line " & row, o.ParseDate(fields(1), CInt(fields(2))), FixtureMoment(fields(3))
+      End If
+    End If
+  Loop
+  file.Close
+
+  o.EraSystem = qrvClassicEras
+  d = At(2026, 12, 25, 13, 5, 9)
+  CheckTyped "FormatDate gee.mm.dd", o.FormatDate(d, "gee.mm.dd"), "R08.12.25", vbString
+  Check "FormatDate 12-hour", o.FormatDate(d, "yyyy/mm/dd hh:mm:ss AM/PM"), "2026/12/25 01:05:09 PM"
+  Check "FormatDate carries", o.FormatDate(DateSerial(2026, 12, 25) + 86399.6 / 86400, "yyyy/mm/dd hh:nn:ss"), "2026/12/26 00:00:00"
+  Check "FormatDate quoted", o.FormatDate(d, "d ""days"""), "25 days"
+  Check "FormatDate Reiwa 7981", o.FormatDate(#12/31/9999#, "gggg e"), "Reiwa 7981"
+  Check "FormatDate no era", o.FormatDate(#9/7/1868#, "gggg"), ""
+  Check "FormatDate empty pattern", o.FormatDate(d, ""), ""
+  Check "FormatDate Null", o.FormatDate(Null, "yyyy"), ""
+  Check "FormatDate of a text", o.FormatDate("2026-12-25", "yyyy/mm/dd"), "2026/12/25"
+  Check "FormatDate fiscal year", o.FormatDate(#3/31/2027#, "[Fiscal]yyyy gggg e"), "2026 Reiwa 8"
+  o.FirstMonth = 1
+  Check "FormatDate FirstMonth 1", o.FormatDate(#3/31/2027#, "[Fiscal]yyyy"), "2027"
+  o.Value = #5/1/2019 6:07:08 PM#
+  Check "FormatDate of Value", o.FormatDate(, "gggg ee h:mm"), "Reiwa 01 18:07"
+
+  CheckDate "ParseDate R8.12.25", o.ParseDate("R8.12.25"), #12/25/2026#
+  CheckDate "ParseDate reiwa", o.ParseDate(" reiwa 8-12-25 "), #12/25/2026#
+  CheckDate "ParseDate a number", o.ParseDate(20261225), #12/25/2026#
+  CheckDate "ParseDate 7 digits", o.ParseDate("5081225"), #12/25/2026#
+  CheckDate "ParseDate lenient", o.ParseDate("H31.5.1"), #5/1/2019#
+  CheckDate "ParseDate lenient by name", o.ParseDate("H31.5.1", qrvParseLenient), #5/1/2019#
+  Check "ParseDate strict", o.ParseDate("H31.5.1", qrvParseStrict), Null
+  Check "ParseDate before the era", o.ParseDate("R1.4.30"), Null
+  Check "ParseDate two-digit year", o.ParseDate("26/12/25"), Null
+  Check "ParseDate with a time", o.ParseDate("2026/12/25 10:00"), Null
+  Check "ParseDate Null", o.ParseDate(Null), Null
+  Check "ParseDate Empty", o.ParseDate(Empty), Null
+  CheckDate "ParseDate leaves Value", o.Value, #5/1/2019 6:07:08 PM#
+
+  On Error Resume Next
+  v = o.FormatDate(d, "d days")
+  ExpectErr "FormatDate d days", Err.Number, InvalidValue
+  v = o.FormatDate(Null, "[DBNum1][DBNum3]")
+  ExpectErr "FormatDate invalid on Null", Err.Number, InvalidValue
+  v = o.FormatDate(DateSerial(100, 1, 1) - 1, "yyyy")
+  ExpectErr "FormatDate before 0100", Err.Number, InvalidValue
+  v = o.FormatDate("no date", "yyyy")
+  ExpectErr "FormatDate of no date", Err.Number, InvalidValue
+  v = o.ParseDate("R8.12.25", 2)
+  ExpectErr "ParseDate Mode 2", Err.Number, InvalidValue
+  v = o.ParseDate(Array(1))
+  ExpectErr "ParseDate of an array", Err.Number, InvalidValue
+  On Error GoTo 0
+End Sub
+
 NewObjectDefaults
 DefaultMember
 ValueParts
@@ -959,6 +1047,7 @@ Eras
 IsoWeeks
 Holidays
 Calendars
+DateTexts
 
 If failures > 0 Then
   WScript.Echo "SCRIPT FAILED " & failures & " of " & checks & " checks"
