@@ -467,7 +467,14 @@ TEST(AboutDialog, PaintsTheCentredTitleWithInverseTailTheRuleAndTheLink) {
     box.Sync();
     RECT window{};
     GetWindowRect(box.dialog(), &window);
-    const ScreenCapture screen(window);
+    // The dialog's thread draws through a connection of its own to the X server, which a busy machine may
+    // serve after this thread's read of the screen: judge the first picture in which the link is drawn.
+    ScreenCapture screen(window);
+    const RECT linkArea = box.ScreenRect(IDC_ABOUT_LINK);
+    Eventually(TimeoutMs, [&] {
+        screen = ScreenCapture(window);
+        return screen.captured() && screen.Count(linkArea, LinkColour) > 0;
+    });
     ASSERT_TRUE(screen.captured());
     const COLORREF black = RGB(0, 0, 0);
     HDC dc = CreateCompatibleDC(nullptr);
