@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes the release for Windows users from the two Windows build trees that scripts/test.sh built:
 #   dist/kalvor60-VERSION/  x86/ and x64/ (DLL, assembly manifest, help file), three installer packages,
-#                           sdk/ (IDL, header, GUIDs, type libraries), samples/, README.txt, INSTALL.txt,
+#                           sdk/ (IDL, header, GUIDs, type libraries), samples/, README.txt, README-ja.txt, INSTALL.txt,
 #                           CHANGES.txt, LICENSE (texts with CR LF line ends), SHA256SUMS
 #   dist/kalvor60-VERSION.zip
 # The packages' registry rows are what each DLL's regsvr32 writes, captured in throwaway Wine prefixes.
@@ -138,6 +138,9 @@ step="writing the texts, the checksums and the zip"
 for text in README.txt INSTALL.txt; do
   render "scripts/release/bundle/$text.in" "$out/$text"
 done
+# The Japanese text is UTF-8 with a byte order mark, which Notepad reads right whatever the system's code page.
+{ printf '\357\273\277'; cat scripts/release/bundle/README-ja.txt.in; } >"$work/README-ja.txt.in"
+render "$work/README-ja.txt.in" "$out/README-ja.txt"
 crlf CHANGES.txt "$out/CHANGES.txt"
 crlf LICENSE "$out/LICENSE"
 

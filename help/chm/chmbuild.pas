@@ -33,6 +33,13 @@ begin
   Project := TChmProject.Create;
   Project.OnError := @Report;
   Project.LoadFromhhp(ParamStr(1), False);
+  // The project, contents and index are in the ANSI code page of the file's language, which the viewer
+  // reads them in; the keyword index stores them as UTF-16 converted from that code page.
+  case Project.LocaleID of
+    $0411: DefaultSystemCodePage := 932;
+  else
+    DefaultSystemCodePage := 1252;
+  end;
   OutputPath := Project.ProjectDir + Project.OutputFileName;
   Output := TFileStream.Create(OutputPath, fmCreate);
   Project.WriteChm(Output);

@@ -23,6 +23,7 @@ def main():
     parser.add_argument('--html', type=pathlib.Path)
     parser.add_argument('--markdown', type=pathlib.Path)
     parser.add_argument('--examples', type=pathlib.Path)
+    parser.add_argument('--languages', action='store_true')
     args = parser.parse_args()
     try:
         reference = Reference(load(args.idl), args.topics)
@@ -34,6 +35,11 @@ def main():
             write_markdown(reference, args.markdown)
         if args.examples:
             write_examples(reference, args.examples)
+        if args.languages:
+            for finding in reference.missing_languages():
+                print(f'generator: {finding}', file=sys.stderr)
+            if reference.missing_languages():
+                return 1
     except (ModelError, ProseError) as error:
         print(f'generator: {error}', file=sys.stderr)
         return 1

@@ -1,22 +1,6 @@
 """The reference's VBScript examples, each followed by the ```output block it promises, gathered into one
 script that the tests run under cscript and compare with those outputs."""
-import re
-
-from .prose import ProseError
-
-
-def fenced_blocks(lines):
-    """The ``` blocks of the lines, in order: (language, code lines)."""
-    blocks = []
-    index = 0
-    while index < len(lines):
-        fence = re.fullmatch(r'```(\w*)', lines[index])
-        if fence:
-            end = lines.index('```', index + 1)
-            blocks.append((fence.group(1), lines[index + 1:end]))
-            index = end
-        index += 1
-    return blocks
+from .prose import ProseError, fenced_blocks
 
 
 def examples(reference):

@@ -1,12 +1,21 @@
-"""The reference as Markdown pages for readers of the repository (docs/reference), one per prose file."""
+"""The reference as Markdown pages for readers of the repository (docs/reference), one per prose file and
+language: NAME.md in English and NAME.ja.md in Japanese beside it, each linking to the other."""
 from .render import LANGUAGES, Renderer
+
+
+def file_name(page, language):
+    return f'{page.stem}.ja.md' if language == 'ja' else f'{page.stem}.md'
 
 
 class MarkdownRenderer(Renderer):
     def page(self, page):
-        out = [f'# {page.title}', '',
-               f'<!-- Written by help/generator from help/topics/{page.stem}.md and the IDL; edit those. -->', '']
-        out.append(' · '.join(f'[{p.title}]({p.stem}.md)' for p in self.reference.pages))
+        language = self.language
+        source = f'help/topics/ja/{page.stem}.md' if language == 'ja' else f'help/topics/{page.stem}.md'
+        other = 'en' if language == 'ja' else 'ja'
+        out = [f'# {page.title_in(language)}', '',
+               f'<!-- Written by help/generator from {source} and the IDL; edit those. -->', '',
+               f'[{self.words["other"]}]({file_name(page, other)})', '']
+        out.append(' · '.join(f'[{p.title_in(language)}]({file_name(p, language)})' for p in self.reference.pages))
         out.append('')
         for topic in page.topics:
             out += [f'<a id="{topic.key}"></a>', '']
@@ -16,7 +25,7 @@ class MarkdownRenderer(Renderer):
         return '\n'.join(out) + '\n'
 
     def header(self, topic, helpstring, syntax_line, facts, signatures):
-        out = [f'## {topic.title}', '']
+        out = [f'## {self.title(topic)}', '']
         if helpstring:
             out += [f'*{helpstring}*', '']
         if syntax_line:
@@ -29,7 +38,8 @@ class MarkdownRenderer(Renderer):
         return [f'### {title}', '']
 
     def code_block(self, language, lines):
-        out = [LANGUAGES[language] + ':', ''] if language in LANGUAGES else []
+        out = [(self.words['output'] if language == 'output' else LANGUAGES[language]) + ':', ''] \
+            if language in LANGUAGES else []
         fence = {'vb': 'vb', 'vba': 'vb', 'js': 'js', 'cpp': 'cpp'}.get(language, 'text')
         return out + ['```' + fence, *lines, '```', '']
 
@@ -58,11 +68,12 @@ class MarkdownRenderer(Renderer):
 
     def link(self, topic, target, text):
         linked = self.reference.topics[target]
-        return f'[{text}]({linked.page.stem}.md#{linked.key})'
+        return f'[{text}]({file_name(linked.page, self.language)}#{linked.key})'
 
 
 def write_markdown(reference, out_dir):
-    renderer = MarkdownRenderer(reference)
     out_dir.mkdir(parents=True, exist_ok=True)
-    for page in reference.pages:
-        (out_dir / f'{page.stem}.md').write_text(renderer.page(page), encoding='utf-8')
+    for language in ('en', 'ja'):
+        renderer = MarkdownRenderer(reference, language)
+        for page in reference.pages:
+            (out_dir / file_name(page, language)).write_text(renderer.page(page), encoding='utf-8')

@@ -1,11 +1,24 @@
 """The help compiler's inputs beside the topics: the contents (.hhc), the keyword index (.hhk) and the
-project (.hhp) with its context map, all named after the library's help file."""
+project (.hhp) with its context map, all named after the library's help file. The file is Japanese (LCID
+0x411), so the viewer reads these in its code page, Shift_JIS; the contents and the index list each topic
+in both languages, the English entries leading to the English text."""
 import html
 import pathlib
 
+from .html_topics import encode
+from .render import topic_title
+
+LANGUAGE = 'Language=0x411 Japanese'
+BOOKS = {'ja': '日本語', 'en': 'English'}
+
+
+def _local(topic, language):
+    return topic.html_file + ('#en' if language == 'en' else '')
+
 
 def _sitemap_entry(name, local):
-    return (f'<LI><OBJECT type="text/sitemap"><param name="Name" value="{html.escape(name)}">'
+    # The compiler copies a name into the keyword index as it stands: only what HTML needs is escaped.
+    return (f'<LI><OBJECT type="text/sitemap"><param name="Name" value="{html.escape(name, quote=False)}">'
             f'<param name="Local" value="{local}"></OBJECT>')
 
 
@@ -16,22 +29,35 @@ def _sitemap(entries):
 
 def contents(reference):
     entries = []
-    for page in reference.pages:
-        entries.append(_sitemap_entry(page.title, page.topics[0].html_file))
-        entries.append('<UL>')
-        entries += [_sitemap_entry(topic.title, topic.html_file) for topic in page.topics]
+    for language, book in BOOKS.items():
+        entries += [_sitemap_entry(book, _local(reference.topics['overview'], language)), '<UL>']
+        for page in reference.pages:
+            entries.append(_sitemap_entry(page.title_in(language), _local(page.topics[0], language)))
+            entries.append('<UL>')
+            entries += [_sitemap_entry(topic_title(topic, language), _local(topic, language)) for topic in page.topics]
+            entries.append('</UL>')
         entries.append('</UL>')
     return _sitemap(entries)
 
 
 def index(reference):
-    keywords = []
+    keywords = set()
     for topic in reference.topics.values():
-        keywords.append((topic.key if topic.kind != 'concept' else topic.title, topic.html_file))
+        if topic.kind == 'concept':
+            keywords.add((topic.title, _local(topic, 'en')))
+            if topic.ja_title:
+                keywords.add((topic.ja_title, _local(topic, 'ja')))
+        else:
+            keywords.add((topic.key, topic.html_file))
+        for language, words in topic.index_words.items():
+            keywords |= {(word, _local(topic, language)) for word in words}
         if topic.kind == 'enumeration':
-            keywords += [(name, f'{topic.html_file}#{name}')
-                         for name, _ in reference.interface.enumerations[topic.key].constants]
-    return _sitemap([_sitemap_entry(name, local) for name, local in sorted(keywords, key=lambda k: k[0].lower())])
+            keywords |= {(name, f'{topic.html_file}#{name}')
+                         for name, _ in reference.interface.enumerations[topic.key].constants}
+    # In Shift_JIS order: kana fall in the order of the syllabary and the common kanji in the order of
+    # their readings, as a Japanese index is read.
+    order = sorted(keywords, key=lambda k: (encode(k[0].lower()), k))
+    return _sitemap([_sitemap_entry(name, local) for name, local in order])
 
 
 def contexts(interface):
@@ -48,7 +74,7 @@ def project(reference):
     mapped = contexts(interface)
     lines = ['[OPTIONS]', f'Compiled file={interface.helpfile}', f'Contents file={stem}.hhc',
              f'Index file={stem}.hhk', 'Default topic=overview.htm',
-             f'Title={interface.helpstring} reference', 'Language=0x409 English (United States)',
+             f'Title={interface.helpstring} リファレンス', LANGUAGE,
              'Binary TOC=No', 'Binary Index=Yes', 'Full-text search=Yes', '', '[FILES]']
     lines += sorted(topic.html_file for topic in reference.topics.values())
     lines += ['reference.css', '', '[ALIAS]']
@@ -62,6 +88,6 @@ def project(reference):
 def write_project(reference, out_dir):
     stem = pathlib.Path(reference.interface.helpfile).stem
     out_dir.mkdir(parents=True, exist_ok=True)
-    (out_dir / f'{stem}.hhc').write_text(contents(reference), encoding='utf-8')
-    (out_dir / f'{stem}.hhk').write_text(index(reference), encoding='utf-8')
-    (out_dir / f'{stem}.hhp').write_text(project(reference), encoding='utf-8')
+    (out_dir / f'{stem}.hhc').write_bytes(encode(contents(reference)))
+    (out_dir / f'{stem}.hhk').write_bytes(encode(index(reference)))
+    (out_dir / f'{stem}.hhp').write_bytes(encode(project(reference)))

@@ -3,9 +3,35 @@ syntax line, facts and parameter table) and the walk over the prose's small Mark
 format supplies its blocks and inline pieces; links know where each topic lives."""
 import re
 
+from .prose import SECTIONS, join_lines
+
 VB_TYPES = {'VARIANT': 'Variant', 'short': 'Integer', 'long': 'Long', 'VARIANT_BOOL': 'Boolean', 'BSTR': 'String'}
 # The languages of the prose's code blocks; only VBScript examples run, with the output block after them.
 LANGUAGES = {'vb': 'VBScript', 'vba': 'VBA', 'js': 'JScript', 'cpp': 'C++', 'output': 'Output'}
+
+
+# The words the renderers add, in each language of the prose.
+WORDS = {
+    'en': {'Parameter': 'Parameter', 'Type': 'Type', 'Default': 'Default', 'Meaning': 'Meaning',
+           'Constant': 'Constant', 'Value': 'Value', 'read-write': 'read-write', 'read-only': 'read-only',
+           'help context': 'help context', 'hidden': 'hidden', 'result': 'result', 'required': 'required',
+           'value': "the object's [[Value]]", 'property': 'property', 'method': 'method',
+           'enumeration': 'enumeration', 'other': '日本語', 'output': 'Output'},
+    'ja': {'Parameter': 'パラメーター', 'Type': '型', 'Default': '既定値', 'Meaning': '説明', 'Constant': '定数',
+           'Value': '値', 'read-write': '読み書き可能', 'read-only': '読み取り専用', 'help context': 'ヘルプ コンテキスト',
+           'hidden': '非表示', 'result': '戻り値', 'required': '必須', 'value': 'オブジェクトの [[Value]]',
+           'property': 'プロパティ', 'method': 'メソッド', 'enumeration': '列挙型', 'other': 'English',
+           'output': '出力'},
+}
+
+
+def topic_title(topic, language):
+    """The topic's title in `language`: a member's or enumeration's name with its kind, or a concept's title."""
+    if topic.kind == 'concept':
+        return topic.ja_title if language == 'ja' and topic.ja_title else topic.title
+    if language == 'en':
+        return topic.title
+    return topic.key + ' ' + WORDS['ja'][topic.title.rsplit(' ', 1)[1]]
 
 
 def vb_type(type_name):
@@ -39,7 +65,7 @@ def cpp_signatures(member):
     return lines
 
 
-def default_text(interface, parameter):
+def default_text(interface, parameter, language='en'):
     """The default as a script writer writes it: the constant's name, False, or the object's own value."""
     if parameter.default is not None:
         enumeration = interface.enumerations.get(parameter.type_name)
@@ -51,46 +77,57 @@ def default_text(interface, parameter):
             return '`False`' if int(parameter.default) == 0 else '`True`'
         return f'`{parameter.default}`'
     if parameter.optional and parameter.type_name == 'VARIANT':
-        return 'the object\'s [[Value]]'
-    return '' if parameter.out else 'required'
+        return WORDS[language]['value']
+    return '' if parameter.out else WORDS[language]['required']
 
 
 class Renderer:
     """Turns the prose's small Markdown into the target format."""
 
-    def __init__(self, reference):
+    def __init__(self, reference, language='en'):
         self.reference = reference
         self.interface = reference.interface
+        self.language = language
+        self.words = WORDS[language]
+
+    def title(self, topic):
+        return topic_title(topic, self.language)
 
     def topic_body(self, topic):
         out = self.member_header(topic) if topic.kind == 'member' else self.header(topic, None, None, [], [])
-        out += self.blocks(topic, topic.lines)
+        out += self.blocks(topic, topic.text(self.language))
         return out
 
     def member_header(self, topic):
         member = self.interface.members[topic.key]
         documented = member.documented
-        facts = [f'DISPID {documented.dispid}', f'help context {documented.helpcontext}']
+        words = self.words
+        facts = [f'DISPID {documented.dispid}', f'{words["help context"]} {documented.helpcontext}']
         if member.is_property:
-            facts.insert(0, 'read-write' if member.writable else 'read-only')
+            facts.insert(0, words['read-write'] if member.writable else words['read-only'])
         if documented.hidden:
-            facts.append('hidden')
+            facts.append(words['hidden'])
         result = member.result
         if result:
-            facts.append('result ' + self.type_ref(topic, result.type_name))
-        return self.header(topic, documented.helpstring, syntax(member), facts, cpp_signatures(member))
+            facts.append(f'{words["result"]} ' + self.type_ref(topic, result.type_name))
+        # The help string is the type library's, which is English.
+        helpstring = documented.helpstring if self.language == 'en' else None
+        return self.header(topic, helpstring, syntax(member), facts, cpp_signatures(member))
 
     def section_items(self, topic, section):
         """The table that replaces the prose's parameter or constant items."""
-        items = self.reference.items(topic, section)
+        language = self.language if topic.ja_lines is not None else 'en'
+        items = self.reference.items(topic, section, language)
+        words = self.words
         if topic.kind == 'member':
             rows = [(p.name, self.type_ref(topic, p.type_name) + (' (out)' if p.out else ''),
-                     self.inline(topic, default_text(self.interface, p)), self.inline(topic, items[p.name]))
+                     self.inline(topic, default_text(self.interface, p, self.language)),
+                     self.inline(topic, items[p.name]))
                     for p in self.interface.members[topic.key].described_parameters]
-            return self.table(['Parameter', 'Type', 'Default', 'Meaning'], rows, topic.key)
+            return self.table([words['Parameter'], words['Type'], words['Default'], words['Meaning']], rows, topic.key)
         rows = [(name, str(value), self.inline(topic, items[name]))
                 for name, value in self.interface.enumerations[topic.key].constants]
-        return self.table(['Constant', 'Value', 'Meaning'], rows, topic.key)
+        return self.table([words['Constant'], words['Value'], words['Meaning']], rows, topic.key)
 
     def type_ref(self, topic, type_name):
         if type_name in self.interface.enumerations:
@@ -112,8 +149,9 @@ class Renderer:
                 title = line[4:].strip()
                 out += self.subheading(title)
                 index += 1
-                if title in ('Parameters', 'Constants'):
-                    out += self.section_items(topic, title)
+                section = next((s for s, names in SECTIONS.items() if title in names.values()), None)
+                if section:
+                    out += self.section_items(topic, section)
                     while index < len(lines) and not lines[index].startswith('### '):
                         index += 1
                 continue
@@ -135,7 +173,7 @@ class Renderer:
                     if re.match(r'(- |\d+\. )', lines[index]):
                         entries.append(re.sub(r'^(- |\d+\. )', '', lines[index]))
                     else:
-                        entries[-1] += ' ' + lines[index].strip()
+                        entries[-1] = join_lines([entries[-1], lines[index]])
                     index += 1
                 out += self.list_block(ordered, [self.inline(topic, e) for e in entries])
                 continue
@@ -143,7 +181,7 @@ class Renderer:
                 end = index
                 while end < len(lines) and lines[end].strip() and not re.match(r'(```|### |\||- |\d+\. )', lines[end]):
                     end += 1
-                out += self.paragraph(self.inline(topic, ' '.join(l.strip() for l in lines[index:end])))
+                out += self.paragraph(self.inline(topic, join_lines(lines[index:end])))
                 index = end
                 continue
             index += 1
@@ -158,7 +196,8 @@ class Renderer:
             elif part.startswith('[['):
                 target, _, text = part[2:-2].partition('|')
                 linked = self.reference.link_target(topic, target)
-                out.append(self.link(topic, target, text or (linked.title if linked.kind == 'concept' else target)))
+                shown = self.title(linked) if linked.kind == 'concept' else target
+                out.append(self.link(topic, target, text or shown))
             elif part.startswith('**'):
                 out.append(self.bold(part[2:-2]))
             else:

@@ -11,6 +11,10 @@
       the system's help viewer, asked for a context, navigates to the topic of that member
   check_help.py examples CLIENT_SH ARCH PREFIX SCRIPT EXPECTED
       every example of the reference prints what the reference says it prints
+  check_help.py language TOPICS CHM
+      the file is Japanese with its code page, so that the viewer shows its titles, contents and index
+      right; every topic page holds its Japanese and English text; every index word of the prose is in
+      the index and the keyword index; full-text search finds every Japanese index word in its topic
 
 The compiled file is read with Debian's chmlib binding, not with anything the generator wrote; the IDL
 with the interface model (server/interface_model).
@@ -90,6 +94,10 @@ class LibraryHelp:
 
 # --------------------------------------------------------------------------------------- the .chm file
 
+# The ANSI code page that the viewer reads a help file's texts in, by the file's language.
+CODE_PAGES = {0x411: 'cp932', 0x409: 'cp1252'}
+
+
 class HelpFile:
     def __init__(self, path):
         from chm import chm, chmlib
@@ -97,6 +105,7 @@ class HelpFile:
         self.file = chm.CHMFile()
         if not self.file.LoadCHM(str(path).encode()):
             raise SystemExit(f'FAIL: {path} is no readable help file')
+        self.encoding = CODE_PAGES.get(self.file.lcid, 'cp1252')
 
     def read(self, name):
         """The object at `name` (a path inside the file, with or without its leading slash), or None."""
@@ -137,7 +146,10 @@ class HelpFile:
     def title(self, name):
         data = self.read(name)
         found = re.search(rb'<title>(.*?)</title>', data or b'', re.S | re.I)
-        return html.unescape(found.group(1).decode()) if found else None
+        return html.unescape(found.group(1).decode(self.encoding)) if found else None
+
+    def text(self, name):
+        return self.read(name).decode(self.encoding)
 
 
 def names_member(title, name):
@@ -223,7 +235,7 @@ def check_map(args):
             fail(f'{name} has no topic of its own in the file')
     for topic in topics:
         check_stored_path(f'topic {topic}', topic.lstrip('/'))
-        data = help_file.read(topic).decode('utf-8')
+        data = help_file.text(topic)
         for target in re.findall(r'\b(?:href|src)="([^"]*)"', data):
             if not re.match(r'[a-z]+:', target):
                 check_target(help_file, topic.lstrip('/'), html.unescape(target))
@@ -318,8 +330,80 @@ def check_examples(args):
     return finish('examples')
 
 
+def prose_topics(topics):
+    """The topics of the prose, read here on their own: (file, key) for each English topic, and
+    (language, key, word) for each index word."""
+    found, words = [], []
+    for language, folder in (('en', pathlib.Path(topics)), ('ja', pathlib.Path(topics, 'ja'))):
+        for path in sorted(folder.glob('*.md')):
+            key = None
+            for line in path.read_text(encoding='utf-8').splitlines():
+                heading = re.fullmatch(r'## (.+?)(?: \{#([a-z0-9-]+)\})?', line)
+                if heading:
+                    key = heading.group(2) or heading.group(1)
+                    if language == 'en':
+                        found.append((path.name, key))
+                index = re.fullmatch(r'\{index: (.+)\}', line)
+                if index and key:
+                    words += [(language, key, word.strip()) for word in index.group(1).split(';') if word.strip()]
+    return found, words
+
+
+# Words that Japanese developers, and English readers of Japanese business rules, look for in the index.
+LOOKED_FOR = ['令和', '和暦', '元年', '祝日', '振替休日', '営業日', '銀行休業日', '年末年始', '年度', '締め日', '支払日',
+              '満年齢', '学年', '週番号', 'Reiwa', 'business day', 'fiscal year', 'payment date']
+
+
+def check_language(args):
+    topics, chm_path = args
+    help_file = HelpFile(chm_path)
+    if help_file.file.lcid != 0x411:
+        fail(f'the help file\'s language is {help_file.file.lcid:#x}, not Japanese (0x411)')
+    system = help_file.read('#SYSTEM') or b''
+    # #SYSTEM entry 4: the language, then the flags; the viewer takes the code page from the language.
+    at = system.find(b'\x04\x00\x24\x00')
+    if at < 0 or int.from_bytes(system[at + 4:at + 8], 'little') != 0x411:
+        fail('#SYSTEM holds no language entry 0x411')
+    title = help_file.file.title.decode('cp932', 'replace')
+    if not title.endswith('リファレンス'):
+        fail(f'the title reads "{title}" in code page 932')
+    sitemap = help_file.file.GetIndex() or b''
+    names = {html.unescape(name.decode('cp932')): local.decode()
+             for name, local in re.findall(rb'<param name="Name" value="([^"]*)"><param name="Local" value="([^"]*)">',
+                                           sitemap)}
+    keywords = help_file.read('$WWKeywordLinks/BTree') or b''
+    found, words = prose_topics(topics)
+    for name, key in found:
+        data = help_file.read(f'{key}.htm')
+        text = data.decode('cp932') if data else ''
+        for language in ('ja', 'en'):
+            if f'<div lang="{language}" id="{language}">' not in text:
+                fail(f'{key}.htm ({name}) holds no {language} text')
+    for language, key, word in words:
+        local = f'{key}.htm' + ('#en' if language == 'en' else '')
+        if names.get(word) != local:
+            fail(f'the index has "{word}" for {names.get(word)}, not {local}')
+        if word.encode('utf-16-le') + b'\0\0' not in keywords:
+            fail(f'the keyword index lacks "{word}" in UTF-16')
+        if language == 'ja':
+            # The viewer looks for each of several words and shows the topics that hold all of them.
+            pages = None
+            for part in word.split():
+                result = help_file.file.Search(part.encode('cp932'), 0, 0)
+                hits = {url.decode().lstrip('/') for url in (result[1] if result else {}).values()}
+                pages = hits if pages is None else pages & hits
+            if f'{key}.htm' not in pages:
+                fail(f'full-text search for "{word}" finds {sorted(pages)}, not {key}.htm')
+    given = {word for _, _, word in words}
+    for word in LOOKED_FOR:
+        if word not in given:
+            fail(f'no topic gives the index word "{word}"')
+    return finish('help language')
+
+
 def main():
-    checks = {'docs': check_docs, 'map': check_map, 'open': check_open, 'examples': check_examples}
+    checks = {'docs': check_docs, 'map': check_map, 'open': check_open, 'examples': check_examples,
+              'language': check_language}
     if len(sys.argv) < 2 or sys.argv[1] not in checks:
         print(__doc__, file=sys.stderr)
         return 2

@@ -467,6 +467,25 @@ def test_bundle():
     check(not bare, "bundle: every text has CR LF line ends", "\n".join(bare))
 
 
+def test_texts():
+    """The bundle's texts have no placeholder left; the Japanese one is UTF-8 with a byte order mark, so that
+    Notepad reads it right under any code page, and says how to install, what to set first and where the
+    help is."""
+    for text in sorted(DIST.glob("*.txt")) + [DIST / "sdk" / "README.txt"]:
+        check(not re.search(rb"@[A-Z]+@", text.read_bytes()), f"{text.relative_to(DIST)} has no placeholder left")
+    data = (DIST / "README-ja.txt").read_bytes()
+    check(data.startswith(b"\xef\xbb\xbf"), "README-ja.txt starts with the UTF-8 byte order mark")
+    try:
+        japanese = data[3:].decode("utf-8")
+    except UnicodeDecodeError as error:
+        japanese = ""
+        check(False, "README-ja.txt is UTF-8", str(error))
+    for words in (f"バージョン {VERSION}", f"kalvor60-{VERSION}-x64.msi", f"kalvor60-{VERSION}-user.msi",
+                  f"kalvor60-{VERSION}-x86.msi", f"ヘルプ ファイル {HELP_FILE}", "o.EraSystem = 1", "F1"):
+        check(words in japanese, f"README-ja.txt names {words}")
+    check("README-ja.txt" in (DIST / "README.txt").read_text(encoding="utf-8"), "README.txt names README-ja.txt")
+
+
 def test_ice_rules():
     """The four rules hold for the three packages, and the checker sees a broken copy of one."""
     for family in FAMILIES:
@@ -548,6 +567,7 @@ def main():
         check(helps[0] == helps[1], "the help files of x86 and x64 are the same bytes")
 
         test_bundle()
+        test_texts()
         test_ice_rules()
         references = {archs: x64.reference(list(archs)) for archs in (("x86", "x64"), ("x86",), ("x64",))}
         test_lifecycle(x64, references)
