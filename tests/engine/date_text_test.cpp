@@ -144,7 +144,7 @@ void CheckFormats(std::span<const FormatCase> cases) {
 const double Friday = Serial(2026, 12, 25, 13, 5, 9);  // Reiwa 8
 const double January = Serial(2005, 1, 5, 3, 4, 5);    // a Wednesday, Heisei 17
 
-TEST(FormatDateText, ContractExamples) {
+TEST(FormatDateText, WorkedExamples) {
     static const FormatCase cases[] = {
         {u"ggge年m月d日", Serial(2026, 12, 25), u"令和8年12月25日"},
         {u"[Gannen]ggge年m月d日(aaa)", Serial(2019, 5, 1), u"令和元年5月1日(水)"},
@@ -591,7 +591,7 @@ void CheckParses(std::span<const ParseCase> cases) {
     }
 }
 
-TEST(ParseDateText, ContractExamples) {
+TEST(ParseDateText, WorkedExamples) {
     static const ParseCase cases[] = {
         {u"R8.12.25", Christmas},
         {u"令和8年12月25日", Christmas},

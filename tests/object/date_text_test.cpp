@@ -1,6 +1,6 @@
 // FormatDate and ParseDate of IQuorvel3, early-bound: what each takes as its arguments, the eras each uses
 // under the three EraSystem settings (the platform's list written into the prefix's registry), and the
-// examples of their contract end to end.
+// worked examples end to end.
 #include "com/owners.h"
 #include "tests/object/allocation_refusals.h"
 #include "tests/object/heap_requests.h"
