@@ -33,6 +33,15 @@ bool ArrivesAsDate(const VARIANT& v) {
     return type == VT_DATE || type == (VT_BYREF | VT_DATE);
 }
 
+// The date that a VARIANT holds as a date, itself or through a script's variable; null for anything else.
+// Such a date needs no conversion: the platform's would copy it unchanged, and that call costs an invoice
+// loop more than the member's own work.
+const DATE* HeldDate(const VARIANT& v) {
+    const VARIANT* held = &v;
+    if (V_VT(held) == (VT_BYREF | VT_VARIANT) && V_VARIANTREF(held)) held = V_VARIANTREF(held);
+    return V_VT(held) == VT_DATE ? &V_DATE(held) : nullptr;
+}
+
 HRESULT AcceptDate(const VARIANT& given, double serial, DateValue& date) {
     if (!ArrivesAsDate(given) && !IsValidSerial(serial)) {
         return QRV_E_INVALIDVALUE;
@@ -53,10 +62,8 @@ HRESULT CQuorvel::CoerceDateArgument(const VARIANT& argument, DateValue& date) c
         date = value_;
         return S_OK;
     }
-    // A date is taken as it is, which is all that the platform's conversion would do with it; that call
-    // costs an invoice loop more than the member's own work.
-    if (V_VT(&given) == VT_DATE) {
-        date = DateValue::FromSerial(V_DATE(&given));
+    if (const DATE* held = HeldDate(given)) {
+        date = DateValue::FromSerial(*held);
         return S_OK;
     }
     VARIANT t;
@@ -149,11 +156,9 @@ HRESULT CQuorvel::put_Value(VARIANT newVal) {
     }
     VARIANT t;
     VariantInit(&t);
-    // A date needs no conversion: the platform's would copy it unchanged, also through a reference.
-    const VARIANT* date = &given;
-    if (V_VT(date) == (VT_BYREF | VT_VARIANT) && V_VARIANTREF(date)) date = V_VARIANTREF(date);
-    if (V_VT(date) == VT_DATE) {
-        t = *date;
+    if (const DATE* held = HeldDate(given)) {
+        V_VT(&t) = VT_DATE;
+        V_DATE(&t) = *held;
     } else if (const HRESULT asDate = ChangeType(t, given, VT_DATE); asDate != S_OK) {
         if (asDate == E_OUTOFMEMORY) {
             return E_OUTOFMEMORY;
